@@ -1,0 +1,147 @@
+#pragma once
+// The plug-in: one object per inserted effect. It counts working time in the oldest live instance of the process,
+// keeps the work log, names the project after the DAW's window and passes audio through untouched.
+//
+// Threads and locks:
+//  - [audio-thread] ProcessBlock only; it touches no member.
+//  - [main-thread]  everything else, one call at a time (the format wrappers serialise the host's calls).
+//  - projectMutex guards ProjectState; the album link has its own mutex, which may be taken while projectMutex is
+//    held, never the other way round. The registry mutex is never held together with either.
+//  - The user-interface members at the end have no lock: only the main thread touches them.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "fw/plugin.h"
+#include "korvelin/album.h"
+#include "korvelin/overlay_host.h"
+#include "korvelin/parameters.h"
+#include "korvelin/report_logo.h"
+#include "korvelin/timer_state.h"
+#include "korvelin/work_log.h"
+
+namespace korvelin {
+
+// Everything the project mutex guards.
+struct ProjectState {
+  TimerState timerState;
+  WorkLog workLog;
+  double carriedSeconds = 0.0;  // project time carried in the state and not in the work log
+  double sessionSeconds = 0.0;  // counted since creation, restore or reset
+  std::string projectName;
+  std::string personName;
+  std::string teamFilePath;
+  std::string teamLabel;
+};
+
+// The plug-in's fixed configuration.
+fw::PluginConfig KorvelinConfig();
+
+class Korvelin final : public fw::Plugin, public OverlayHost {
+ public:
+  explicit Korvelin(const fw::InstanceInfo& info);
+  ~Korvelin() override;
+
+  // --- framework hooks
+  bool SerializeState(fw::ByteChunk& chunk) const override;
+  int UnserializeState(const fw::ByteChunk& chunk, int startPos) override;
+  bool OnHostRequestingSupportedViewConfiguration(int width, int height) override;
+  void OnIdle() override;
+  void ProcessBlock(const double* const* inputs, double* const* outputs, int nFrames) noexcept override;
+
+  // --- engine operations [main-thread]
+  void PollProjectName(double now);
+  std::string GetProjectName() const;
+  void SetCustomProjectName(const std::string& text);
+  void ResetWorkLog();
+  // The album page's data; the caller holds projectMutex (the album mutex is taken inside it).
+  AlbumSnapshot SnapshotAlbum(const std::string& projectName) const;
+  // The editor's refresh of the main display; returns at once while no editor is open.
+  void RefreshDisplay(int statusCode, bool counts, const std::uint8_t autoFlags[2]);
+  // The editor's page visibility; brings the editor back to the size of its view.
+  void UpdatePageVisibility();
+
+  // --- OverlayHost
+  void FillViewState(OverlayViewState& vs) override;
+  void SelectPage(int page) override;
+  void CloseOverlay(OverlayViewState& vs) override;
+  void SetLogCellText(const std::string& rowId, int column, const std::string& text) override;
+  void DeleteLogEntry(const WorkLogEntry&) override {}
+  void AddLogEntry(OverlayViewState&) override {}
+  void SetPersonName(const std::string& text) override;
+  void CreateTeamFile(OverlayViewState&) override {}
+  void JoinTeamFile(OverlayViewState&) override {}
+  void UnlinkTeamFile(OverlayViewState& vs) override;
+  void NewAlbumTable(OverlayViewState&) override {}
+  void ChooseAlbumTable(OverlayViewState&) override {}
+  void AddToAlbumTable(OverlayViewState&) override {}
+  void OpenAlbumTable(OverlayViewState& vs) override;
+  void ExportAlbumCsv(OverlayViewState&) override {}
+  void UnlinkAlbumTable(OverlayViewState& vs) override;
+  void SetSongTitle(const std::string& text) override;
+  void ChoosePdfLogo(OverlayViewState&) override {}
+  void ClearPdfLogo(OverlayViewState& vs) override;
+  void Export(int, bool) override {}
+  void SetLanguage(int language) override;
+  void SetLanguageListOpen(bool open) override;
+
+  // --- reading the state [main-thread]
+  // Runs f on the project state with projectMutex held.
+  template <typename F>
+  decltype(auto) WithProject(F&& f) const {
+    std::lock_guard<std::mutex> lock(projectMutex);
+    return f(static_cast<const ProjectState&>(project));
+  }
+  template <typename F>
+  decltype(auto) WithProject(F&& f) {
+    std::lock_guard<std::mutex> lock(projectMutex);
+    return f(project);
+  }
+  const char* StatusText() const { return statusText; }
+  int LastStatusCode() const { return lastStatusCode; }
+  bool LastCounts() const { return lastCounts; }
+  float PendingScale() const { return pendingScale; }
+  bool CustomName() const { return customName; }
+  bool NameLocked() const { return nameLocked; }
+  const std::string& LogoPath() const { return logoPath; }
+  const PdfLogoImage& LogoImage() const { return logoImage; }
+  bool Compact() const { return compact; }
+
+ private:
+  static constexpr double kStatusSeconds = 4.0;  // how long a status message stays
+
+  void DefineParameters();
+  void LoadLanguageAtConstruction();
+  void InstallEditorFunctions();
+  void SetStatus(const char* key);
+  double ParamValue(int index) const { return GetParam(index)->Value(); }
+
+  // ProjectState, under projectMutex.
+  mutable std::mutex projectMutex;
+  ProjectState project;
+
+  // Album state, under albumLink.mutex.
+  AlbumLink albumLink;
+  std::string rememberedAlbumPath;
+
+  // User-interface members: main thread only, no lock.
+  std::string logoPath;
+  PdfLogoImage logoImage;
+  bool nameLocked = false;
+  bool customName = false;
+  bool nameFromDawSeen = true;
+  bool overlayOpen = false;
+  bool compact = false;
+  float pendingScale = 0.0f;
+  OverlayPage overlayPage = OverlayPage::Settings;
+  bool languageListOpen = false;
+  double lastTick = -1.0;
+  double lastNamePoll = -1.0;
+  const char* statusText = nullptr;
+  double statusExpiry = 0.0;
+  int lastStatusCode = kStatusPaused;
+  bool lastCounts = false;
+};
+
+}  // namespace korvelin

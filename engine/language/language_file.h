@@ -1,0 +1,30 @@
+#pragma once
+// "language.txt": the one-line file in the user's application-data folder that keeps the language choice between
+// sessions, the only setting that lives outside the DAW project.
+//
+// The file holds "system" or one of the codes "en", "de", "es", "fr", "it", followed by a line end.
+// [main-thread]: called by the plug-in's constructor, the editor layout and the language list; no lock is held
+// while the file is read or written.
+
+#include <string>
+
+namespace korvelin {
+
+// The application-data folder as UTF-8: $XDG_CONFIG_HOME (when set to an absolute path), else $HOME/.config,
+// joined with "Tarvesk Audio" and "QV Korvelin Free" by "/", with no separator at the end. Empty when neither
+// variable gives a folder: the language choice then holds only for the running process.
+std::string AppDataFolder();
+
+// AppDataFolder() + "/language.txt", or empty when the folder is empty.
+std::string LanguageFilePath();
+
+// Reads the file's first line into LanguageSetting(): an exact code gives 1 to 5 (trailing white space ignored,
+// leading white space and other case not), anything else, "system" included, gives 0, and so does a missing or
+// unreadable file. An empty path leaves the setting as it is.
+void LoadLanguageSetting(const std::string& path);
+
+// Stores value (0 to 5; anything else counts as 0) into LanguageSetting() at once, then writes the file, creating
+// its folder with missing parents. True when the file was written; the choice stays in force either way.
+bool SaveLanguageSetting(int value, const std::string& path);
+
+}  // namespace korvelin

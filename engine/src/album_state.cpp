@@ -1,0 +1,148 @@
+#include <algorithm>
+
+#include "korvelin/album.h"
+#include "korvelin/korvelin.h"
+#include "korvelin/project_title.h"
+#include "korvelin/work_log.h"
+#include "platform/services.h"
+
+namespace korvelin {
+
+double WorkLogStats(const AlbumSong& song) {
+  WorkLog log;
+  log.Parse(song.workLogText);
+  double sum = 0.0;
+  for (const WorkLogEntry& e : log.entries) {
+    if (e.deleted) continue;
+    double d = EntrySeconds(e);
+    if (d >= 1.0) sum += d;
+  }
+  return sum + std::max(0.0, song.carriedSeconds);
+}
+
+void MergeAlbumSong(std::vector<AlbumSong>& songs, const AlbumSong& song) {
+  if (song.songId.empty()) return;
+  for (AlbumSong& stored : songs) {
+    if (stored.songId != song.songId) continue;
+    if (stored.changedAt < song.changedAt) stored = song;
+    return;
+  }
+  songs.push_back(song);
+}
+
+namespace {
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+
+std::string_view DigitRun(std::string_view s, std::size_t from) {
+  std::size_t end = from;
+  while (end < s.size() && IsDigit(static_cast<unsigned char>(s[end]))) ++end;
+  return s.substr(from, end - from);
+}
+
+std::string_view WithoutLeadingZeros(std::string_view run) {
+  std::size_t first = run.find_first_not_of('0');
+  return first == std::string_view::npos ? std::string_view() : run.substr(first);
+}
+}  // namespace
+
+bool NaturalLess(std::string_view a, std::string_view b) {
+  std::size_t i = 0, k = 0;
+  for (;;) {
+    if (i >= a.size() || k >= b.size()) return a.size() - i < b.size() - k;
+    auto ca = static_cast<unsigned char>(a[i]);
+    auto cb = static_cast<unsigned char>(b[k]);
+    if (IsDigit(ca) && IsDigit(cb)) {
+      std::string_view runA = DigitRun(a, i), runB = DigitRun(b, k);
+      std::string_view na = WithoutLeadingZeros(runA), nb = WithoutLeadingZeros(runB);
+      if (na.size() != nb.size()) return na.size() < nb.size();
+      if (na != nb) return na < nb;
+      i += runA.size();
+      k += runB.size();
+      continue;
+    }
+    ca = LowerAscii(ca);
+    cb = LowerAscii(cb);
+    if (ca != cb) return ca < cb;
+    ++i;
+    ++k;
+  }
+}
+
+std::string AlbumNameFromPath(std::string_view path) {
+  std::size_t cut = path.find_last_of("/\\");
+  std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
+  std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && dot != 0) name = name.substr(0, dot);
+  return std::string(name);
+}
+
+std::string AlbumLocationText(std::string_view path) {
+  std::vector<std::string_view> folders;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] != '/' && path[i] != '\\') continue;
+    if (i > start) folders.push_back(path.substr(start, i - start));
+    start = i + 1;
+  }
+  if (folders.empty()) return {};
+  if (folders.size() == 1) return std::string(folders[0]);
+  std::string_view parent = folders[folders.size() - 2];
+  if (parent == "com~apple~CloudDocs") parent = "iCloud Drive";
+  return std::string(parent) + " / " + std::string(folders.back());
+}
+
+AlbumSnapshot Korvelin::SnapshotAlbum(const std::string& projectName) const {
+  AlbumSnapshot snapshot;
+  std::lock_guard<std::mutex> lock(albumLink.mutex);
+  if (!rememberedAlbumPath.empty()) snapshot.rememberedAlbumName = AlbumNameFromPath(rememberedAlbumPath);
+  if (albumLink.albumPath.empty()) return snapshot;
+  snapshot.albumName = AlbumNameFromPath(albumLink.albumPath);
+  snapshot.albumLocation = AlbumLocationText(albumLink.albumPath);
+  snapshot.albumNote = albumLink.albumNote;
+  snapshot.songTitle = albumLink.songTitle.empty() ? projectName : albumLink.songTitle;
+  std::vector<AlbumSong> list = albumLink.songs;
+  if (albumLink.ownSongValid) {
+    AlbumSong own = albumLink.ownSong;
+    own.changedAt = 1e300;  // the own row is always the newest
+    MergeAlbumSong(list, own);
+  }
+  std::stable_sort(list.begin(), list.end(),
+                   [](const AlbumSong& a, const AlbumSong& b) { return NaturalLess(a.title, b.title); });
+  snapshot.albumRows.reserve(list.size());
+  for (const AlbumSong& song : list) {
+    double seconds = WorkLogStats(song);
+    snapshot.albumRows.push_back({song.title, seconds, song.songId == albumLink.songId});
+    snapshot.albumTotalSeconds += seconds;
+  }
+  return snapshot;
+}
+
+void Korvelin::OpenAlbumTable(OverlayViewState&) {
+  std::string path;
+  {
+    std::lock_guard<std::mutex> lock(albumLink.mutex);
+    path = albumLink.albumPath;
+  }
+  if (path.empty()) return;
+  platform::Services::Current().OpenWithDefaultApp(path);
+}
+
+void Korvelin::UnlinkAlbumTable(OverlayViewState&) {
+  {
+    std::lock_guard<std::mutex> lock(albumLink.mutex);
+    albumLink.albumPath.clear();
+    albumLink.albumNote.clear();
+    albumLink.songs.clear();
+    albumLink.ownSongValid = false;
+  }
+  SetStatus("UNLINKED - THE SONG STAYS IN THE TABLE");
+}
+
+void Korvelin::SetSongTitle(const std::string& text) {
+  std::string title(TrimName(text));
+  std::lock_guard<std::mutex> lock(albumLink.mutex);
+  albumLink.songTitle = std::move(title);
+}
+
+}  // namespace korvelin

@@ -1,0 +1,133 @@
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "fw/number_text.h"
+#include "korvelin/album.h"
+#include "korvelin/tab_fields.h"
+#include "platform/services.h"
+
+namespace korvelin {
+
+namespace {
+constexpr std::string_view kAlbumMagic = "KORVELIN-ALBUM ";
+constexpr std::string_view kAlbumMagicLine = "KORVELIN-ALBUM 1\n";
+constexpr std::string_view kLinkMagicLine = "ALBUMLINK 1\n";
+constexpr std::size_t kSongFields = 7;
+}  // namespace
+
+std::string WriteAlbumTable(const std::vector<AlbumSong>& songs) {
+  std::string text(kAlbumMagicLine);
+  for (const AlbumSong& s : songs) {
+    text.append("S\t");
+    AppendEscapedField(text, s.songId);
+    text.push_back('\t');
+    AppendEscapedField(text, s.title);
+    for (double number : {s.changedAt, s.carriedSeconds, s.extraValue}) {
+      text.push_back('\t');
+      fw::AppendFixed(text, number, 3);
+    }
+    text.push_back('\t');
+    AppendEscapedField(text, s.workLogText);
+    text.push_back('\n');
+  }
+  return text;
+}
+
+std::vector<AlbumSong> ParseAlbumTable(std::string_view text) {
+  std::vector<AlbumSong> songs;
+  bool first = true;
+  bool valid = false;
+  std::array<std::string_view, kSongFields> fields;
+  ForEachLine(text, [&](std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (first) {
+      first = false;
+      valid = line.substr(0, kAlbumMagic.size()) == kAlbumMagic;
+      return;
+    }
+    if (!valid) return;
+    if (SplitTabsInto(line, fields) < kSongFields || fields[0] != "S") return;
+    AlbumSong song;
+    song.changedAt = fw::ParseLeadingDouble(fields[3]);
+    song.carriedSeconds = fw::ParseLeadingDouble(fields[4]);
+    song.extraValue = fw::ParseLeadingDouble(fields[5]);
+    if (!std::isfinite(song.changedAt) || !std::isfinite(song.carriedSeconds) || !std::isfinite(song.extraValue)) {
+      return;
+    }
+    song.songId = UnescapeField(fields[1]);
+    if (song.songId.empty()) return;
+    song.title = UnescapeField(fields[2]);
+    song.workLogText = UnescapeField(fields[6]);
+    for (AlbumSong& stored : songs) {
+      if (stored.songId != song.songId) continue;
+      if (stored.changedAt < song.changedAt) stored = std::move(song);
+      return;
+    }
+    songs.push_back(std::move(song));
+  });
+  return songs;
+}
+
+std::string ReadEscapedLine(LineCursor& cursor) {
+  if (cursor.pos >= cursor.text.size()) {
+    cursor.pos = cursor.text.size();
+    return {};
+  }
+  std::size_t end = cursor.text.find('\n', cursor.pos);
+  std::string_view line;
+  if (end == std::string_view::npos) {
+    line = cursor.text.substr(cursor.pos);
+    cursor.pos = cursor.text.size();
+  } else {
+    line = cursor.text.substr(cursor.pos, end - cursor.pos);
+    cursor.pos = end + 1;
+  }
+  return UnescapeField(line);
+}
+
+std::string NewSongId() {
+  platform::Services& services = platform::Services::Current();
+  std::uint64_t r1 = services.Random32();
+  std::uint64_t r2 = services.Random32();
+  double wall = services.WallSeconds() * 1000.0;
+  std::uint64_t millis = (std::isfinite(wall) && wall > 0.0 && wall < 1.8e19) ? static_cast<std::uint64_t>(wall) : 0;
+  std::mt19937_64 twister((r1 << 32 | r2) ^ millis);
+  char id[24];
+  std::snprintf(id, sizeof id, "%016llx", static_cast<unsigned long long>(twister()));
+  return id;
+}
+
+std::string AlbumLink::ToText() const {
+  std::lock_guard<std::mutex> lock(mutex);
+  if (albumPath.empty() && songId.empty()) return {};
+  std::string text(kLinkMagicLine);
+  for (const std::string* line : {&albumPath, &songId, &songTitle}) {
+    AppendEscapedField(text, *line);
+    text.push_back('\n');
+  }
+  text.append(WriteAlbumTable(songs));
+  return text;
+}
+
+void AlbumLink::Parse(std::string_view text) {
+  std::lock_guard<std::mutex> lock(mutex);
+  albumPath.clear();
+  songTitle.clear();
+  albumNote.clear();
+  songs.clear();
+  ownSongValid = false;
+  if (text.substr(0, kLinkMagicLine.size()) != kLinkMagicLine) {
+    songId.clear();
+    return;
+  }
+  LineCursor cursor{text, kLinkMagicLine.size()};
+  albumPath = ReadEscapedLine(cursor);
+  songId = ReadEscapedLine(cursor);
+  songTitle = ReadEscapedLine(cursor);
+  if (!albumPath.empty()) songs = ParseAlbumTable(text.substr(cursor.pos));
+  if (songId.empty()) songId = NewSongId();
+}
+
+}  // namespace korvelin

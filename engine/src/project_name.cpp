@@ -1,0 +1,41 @@
+#include "korvelin/korvelin.h"
+#include "korvelin/project_title.h"
+#include "platform/main_window.h"
+
+namespace korvelin {
+
+namespace {
+constexpr double kNamePollPeriod = 2.0;  // seconds between window-title queries
+}  // namespace
+
+void Korvelin::PollProjectName(double now) {
+  if (ParamValue(kParamProjectNameFromDaw) < 0.5) {
+    nameFromDawSeen = false;
+    return;
+  }
+  if (!nameFromDawSeen) customName = false;  // switched on again: follow the DAW once more
+  nameFromDawSeen = true;
+  if (customName || now - lastNamePoll < kNamePollPeriod) return;
+  lastNamePoll = now;
+  std::string name = ParseProjectTitle(platform::FindMainWindowTitle(), RuleForHost(GetHost()));
+  if (name.empty()) return;
+  std::lock_guard<std::mutex> lock(projectMutex);
+  project.projectName = std::move(name);
+}
+
+std::string Korvelin::GetProjectName() const {
+  std::lock_guard<std::mutex> lock(projectMutex);
+  return project.projectName;
+}
+
+void Korvelin::SetCustomProjectName(const std::string& text) {
+  std::string name(TrimName(text));
+  {
+    std::lock_guard<std::mutex> lock(projectMutex);
+    project.projectName = name;
+  }
+  customName = !name.empty();
+  lastNamePoll = -1.0;
+}
+
+}  // namespace korvelin

@@ -1,0 +1,43 @@
+// Basic VST3 types on Linux x86_64 and the result codes of every interface call.
+#pragma once
+
+#include <cstdint>
+
+namespace vst3_abi {
+
+using TResult = std::int32_t;
+using TBool = std::uint8_t;  // interface methods take this one-byte flag, not C++ bool
+using TChar = char16_t;      // UTF-16 code unit (never wchar_t, which is 4 bytes here)
+using String128 = TChar[128];
+using FIdString = const char*;  // NUL-terminated ASCII id, except where it carries 16 raw id bytes
+using TSize = std::int64_t;
+
+using MediaType = std::int32_t;
+using BusDirection = std::int32_t;
+using BusType = std::int32_t;
+using IoMode = std::int32_t;
+using UnitId = std::int32_t;
+using ParamId = std::uint32_t;  // 0 ... 0x7FFFFFFF; the top half belongs to hosts
+using ParamValue = double;      // normalised 0 ... 1
+using TSamples = std::int64_t;
+using SampleRate = double;
+using SpeakerArrangement = std::uint64_t;
+using Speaker = std::uint64_t;
+using Sample32 = float;
+using Sample64 = double;
+
+// Result codes as they are on Linux and macOS (Windows uses COM HRESULTs instead). Hosts treat anything non-zero as
+// "no".
+inline constexpr TResult kNoInterface = -1;
+inline constexpr TResult kResultOk = 0;
+inline constexpr TResult kResultTrue = 0;
+inline constexpr TResult kResultFalse = 1;
+inline constexpr TResult kInvalidArgument = 2;
+inline constexpr TResult kNotImplemented = 3;
+inline constexpr TResult kInternalError = 4;
+inline constexpr TResult kNotInitialized = 5;
+inline constexpr TResult kOutOfMemory = 6;
+
+static_assert(sizeof(TChar) == 2 && sizeof(String128) == 256);
+
+}  // namespace vst3_abi

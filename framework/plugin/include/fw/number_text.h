@@ -1,0 +1,19 @@
+#pragma once
+// Numbers in texts, always with "." as the decimal point whatever locale the host has set. [thread-safe]
+
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+// Appends the value in fixed-point notation with the given decimals, like "%.3f" in the C locale ("inf", "nan",
+// "-inf" for the non-finite values).
+void AppendFixed(std::string& out, double value, int decimals);
+std::string FormatFixed(double value, int decimals);
+
+// Reads the longest leading decimal number like the C library's atof in the C locale: leading white space skipped,
+// an optional sign, digits with an optional ".", an optional exponent, "inf"/"infinity"/"nan" in any case, or a
+// hexadecimal float. The rest is ignored; no number gives 0.
+double ParseLeadingDouble(std::string_view text);
+
+}  // namespace fw

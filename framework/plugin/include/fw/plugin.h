@@ -1,0 +1,120 @@
+#pragma once
+// The format-independent plug-in base. A product derives from it, defines its parameters in its constructor and
+// overrides the hooks; the VST3 and CLAP wrappers own one object each and drive it through the entry points below.
+//
+// Threads:
+//  - [audio-thread]  ProcessAudio / ProcessBlock only. They touch the parameter atomics and nothing else.
+//  - [main-thread]   everything else (the "user-interface context"): construction, state, idle ticks, host
+//                    identity, editor. The wrappers run these one at a time; the base takes no lock of its own.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fw/byte_chunk.h"
+#include "fw/config.h"
+#include "fw/editor_view.h"
+#include "fw/host_identity.h"
+#include "fw/param.h"
+
+namespace fw {
+
+// What a wrapper knows of the instance it creates. Opaque to the product.
+struct InstanceInfo {
+  const void* formatDescriptor = nullptr;
+  const void* formatHost = nullptr;
+};
+
+// The editor's state item of the chunk: design width and height, and scale.
+struct EditorState {
+  int width = 0;
+  int height = 0;
+  float scale = 1.0f;
+};
+
+class Plugin {
+ public:
+  using MakeEditorFunc = std::function<std::unique_ptr<EditorView>()>;
+  using LayoutEditorFunc = std::function<void(EditorView&)>;
+
+  Plugin(const InstanceInfo& info, const PluginConfig& config);
+  virtual ~Plugin();
+  Plugin(const Plugin&) = delete;
+  Plugin& operator=(const Plugin&) = delete;
+
+  const PluginConfig& Config() const { return config_; }
+  const InstanceInfo& Info() const { return info_; }
+
+  // --- parameters [thread-safe values; definitions are fixed after construction]
+  int NParams() const { return static_cast<int>(params_.size()); }
+  Param* GetParam(int index) { return IsParam(index) ? params_[static_cast<std::size_t>(index)].get() : nullptr; }
+  const Param* GetParam(int index) const {
+    return IsParam(index) ? params_[static_cast<std::size_t>(index)].get() : nullptr;
+  }
+
+  // --- hooks a product overrides
+  // Appends the whole state. The default writes the parameter item.
+  virtual bool SerializeState(ByteChunk& chunk) const;
+  // Reads the state from startPos; the position after it, or -1 when refused. The default reads the parameter item.
+  virtual int UnserializeState(const ByteChunk& chunk, int startPos);
+  // Whether the editor can take a size the host offers.
+  virtual bool OnHostRequestingSupportedViewConfiguration(int width, int height);
+  // Every idle tick (20 ms), editor open or not.
+  virtual void OnIdle() {}
+  // [audio-thread] One block of audio; channel counts come from NInChansConnected / NOutChansConnected.
+  virtual void ProcessBlock(const double* const* inputs, double* const* outputs, int nFrames) noexcept;
+
+  // --- entry points for the format wrappers
+  void SetHost(std::string_view name);
+  HostId GetHost() const { return hostId_; }
+  const std::string& HostName() const { return hostName_; }
+  void TickIdle() { OnIdle(); }
+  // [audio-thread] Records the connections of this block and runs ProcessBlock.
+  void ProcessAudio(const double* const* inputs, int nInputs, double* const* outputs, int nOutputs,
+                    int nFrames) noexcept;
+  int NInChansConnected() const noexcept { return inputsConnected_; }
+  int NOutChansConnected() const noexcept { return outputsConnected_; }
+
+  // --- the framework's own chunk items
+  // Every parameter's plain value as float64, in index order.
+  bool SerializeParams(ByteChunk& chunk) const;
+  // Applies values in index order while 8 bytes remain; the position after the last parameter, or -1 when the
+  // chunk ended before all of them (the values that were there are applied).
+  int UnserializeParams(const ByteChunk& chunk, int startPos);
+  // int32 width, int32 height, float32 scale: of the open editor, else the remembered ones.
+  bool SerializeEditorState(ByteChunk& chunk) const;
+  // Reads the item into the remembered editor state, for the editor's next opening; -1 when it is cut short.
+  int UnserializeEditorState(const ByteChunk& chunk, int startPos);
+  const EditorState& RememberedEditorState() const { return rememberedEditor_; }
+
+  // --- editor [main-thread]
+  void SetEditorFunctions(MakeEditorFunc make, LayoutEditorFunc layout);
+  // Creates the editor with the installed function, at the remembered scale, and lays it out.
+  EditorView* OpenEditor();
+  // Remembers its size and scale, then destroys it.
+  void CloseEditor();
+  EditorView* GetEditor() const { return editor_.get(); }
+
+ protected:
+  // Adds the next parameter; a product calls it once per index in its constructor.
+  Param& AddParam();
+
+ private:
+  bool IsParam(int index) const { return index >= 0 && static_cast<std::size_t>(index) < params_.size(); }
+
+  PluginConfig config_;
+  InstanceInfo info_;
+  std::vector<std::unique_ptr<Param>> params_;
+  std::string hostName_;
+  HostId hostId_ = kHostUnknown;
+  int inputsConnected_ = 0;
+  int outputsConnected_ = 0;
+  EditorState rememberedEditor_;
+  MakeEditorFunc makeEditor_;
+  LayoutEditorFunc layoutEditor_;
+  std::unique_ptr<EditorView> editor_;
+};
+
+}  // namespace fw

@@ -1,0 +1,62 @@
+#include "fw/byte_chunk.h"
+
+#include <bit>
+#include <climits>
+#include <cstring>
+
+namespace fw {
+
+static_assert(std::endian::native == std::endian::little, "the chunk layout is little-endian");
+static_assert(sizeof(float) == 4 && sizeof(double) == 8);
+
+namespace {
+template <typename T>
+void Append(std::vector<std::uint8_t>& bytes, T value) {
+  std::uint8_t raw[sizeof(T)];
+  std::memcpy(raw, &value, sizeof(T));
+  bytes.insert(bytes.end(), raw, raw + sizeof(T));
+}
+}  // namespace
+
+void ByteChunk::PutInt32(std::int32_t value) { Append(bytes_, value); }
+void ByteChunk::PutFloat32(float value) { Append(bytes_, value); }
+void ByteChunk::PutFloat64(double value) { Append(bytes_, value); }
+
+void ByteChunk::PutString(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  PutInt32(static_cast<std::int32_t>(text.size()));
+  bytes_.insert(bytes_.end(), text.begin(), text.end());
+}
+
+void ByteChunk::PutBytes(std::span<const std::uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+
+namespace {
+template <typename T>
+int Read(const std::vector<std::uint8_t>& bytes, T& value, int pos, bool fits) {
+  if (!fits) return -1;
+  std::memcpy(&value, bytes.data() + pos, sizeof(T));
+  return pos + static_cast<int>(sizeof(T));
+}
+}  // namespace
+
+int ByteChunk::GetInt32(std::int32_t& value, int pos) const { return Read(bytes_, value, pos, Fits(pos, 4)); }
+int ByteChunk::GetFloat32(float& value, int pos) const { return Read(bytes_, value, pos, Fits(pos, 4)); }
+int ByteChunk::GetFloat64(double& value, int pos) const { return Read(bytes_, value, pos, Fits(pos, 8)); }
+
+int ByteChunk::GetString(std::string& text, int pos) const {
+  std::int32_t count = 0;
+  int start = GetInt32(count, pos);
+  if (start < 0 || count < 0) return -1;
+  auto n = static_cast<std::size_t>(count);
+  if (!Fits(start, n)) {
+    text.clear();
+    long long past = static_cast<long long>(start) + count;
+    return past > INT_MAX ? INT_MAX : static_cast<int>(past);
+  }
+  const char* begin = reinterpret_cast<const char*>(bytes_.data()) + start;
+  std::string_view raw(begin, n);
+  text.assign(raw.substr(0, raw.find('\0')));
+  return start + count;
+}
+
+}  // namespace fw

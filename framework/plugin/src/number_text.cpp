@@ -1,0 +1,75 @@
+#include "fw/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace fw {
+
+void AppendFixed(std::string& out, double value, int decimals) {
+  char buffer[400];  // the largest double in fixed notation has 309 digits before the point
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  if (error != std::errc()) return;
+  out.append(buffer, end);
+}
+
+std::string FormatFixed(double value, int decimals) {
+  std::string out;
+  AppendFixed(out, value, decimals);
+  return out;
+}
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithNoCase(std::string_view text, std::string_view word) {
+  if (text.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (Lower(text[i]) != word[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+double ParseLeadingDouble(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  std::string_view rest = text.substr(i);
+  double magnitude = 0.0;
+  if (StartsWithNoCase(rest, "inf")) {
+    magnitude = std::numeric_limits<double>::infinity();
+  } else if (StartsWithNoCase(rest, "nan")) {
+    magnitude = std::numeric_limits<double>::quiet_NaN();
+  } else if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+    auto result = std::from_chars(rest.data() + 2, rest.data() + rest.size(), magnitude, std::chars_format::hex);
+    if (result.ec == std::errc::result_out_of_range) {
+      magnitude = std::numeric_limits<double>::infinity();
+    } else if (result.ec != std::errc()) {
+      magnitude = 0.0;  // "0x" alone reads as the 0 before it
+    }
+  } else {
+    auto result = std::from_chars(rest.data(), rest.data() + rest.size(), magnitude, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+      // atof gives HUGE_VAL for overflow and 0 (or a denormal) for underflow; tell them apart by the exponent sign.
+      std::string_view digits(rest.data(), static_cast<std::size_t>(result.ptr - rest.data()));
+      std::size_t e = digits.find_first_of("eE");
+      bool tiny = e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-';
+      magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    } else if (result.ec != std::errc()) {
+      magnitude = 0.0;
+    }
+  }
+  return negative ? -magnitude : magnitude;
+}
+
+}  // namespace fw

@@ -1,0 +1,105 @@
+#include "fw/plugin.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace fw {
+
+Plugin::Plugin(const InstanceInfo& info, const PluginConfig& config) : config_(config), info_(info) {
+  params_.reserve(static_cast<std::size_t>(config.nParams > 0 ? config.nParams : 0));
+  rememberedEditor_ = {config.editorWidth, config.editorHeight, 1.0f};
+}
+
+Plugin::~Plugin() = default;
+
+Param& Plugin::AddParam() {
+  params_.push_back(std::make_unique<Param>());
+  return *params_.back();
+}
+
+bool Plugin::SerializeState(ByteChunk& chunk) const { return SerializeParams(chunk); }
+
+int Plugin::UnserializeState(const ByteChunk& chunk, int startPos) { return UnserializeParams(chunk, startPos); }
+
+bool Plugin::OnHostRequestingSupportedViewConfiguration(int width, int height) { return width == 0 && height == 0; }
+
+void Plugin::ProcessBlock(const double* const*, double* const* outputs, int nFrames) noexcept {
+  for (int c = 0; c < outputsConnected_; ++c) std::memset(outputs[c], 0, sizeof(double) * static_cast<std::size_t>(nFrames));
+}
+
+void Plugin::SetHost(std::string_view name) {
+  hostName_.assign(name);
+  hostId_ = LookUpHostId(name);
+}
+
+void Plugin::ProcessAudio(const double* const* inputs, int nInputs, double* const* outputs, int nOutputs,
+                          int nFrames) noexcept {
+  inputsConnected_ = nInputs;
+  outputsConnected_ = nOutputs;
+  if (nFrames <= 0) return;
+  ProcessBlock(inputs, outputs, nFrames);
+}
+
+bool Plugin::SerializeParams(ByteChunk& chunk) const {
+  for (const auto& param : params_) chunk.PutFloat64(param->Value());
+  return true;
+}
+
+int Plugin::UnserializeParams(const ByteChunk& chunk, int startPos) {
+  int pos = startPos;
+  for (auto& param : params_) {
+    double value = 0.0;
+    pos = chunk.GetFloat64(value, pos);
+    if (pos < 0) return -1;
+    param->Set(value);
+  }
+  return pos;
+}
+
+bool Plugin::SerializeEditorState(ByteChunk& chunk) const {
+  EditorState state = rememberedEditor_;
+  if (editor_) state = {editor_->Width(), editor_->Height(), editor_->DrawScale()};
+  chunk.PutInt32(state.width);
+  chunk.PutInt32(state.height);
+  chunk.PutFloat32(state.scale);
+  return true;
+}
+
+int Plugin::UnserializeEditorState(const ByteChunk& chunk, int startPos) {
+  EditorState state;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  int pos = chunk.GetInt32(width, startPos);
+  if (pos >= 0) pos = chunk.GetInt32(height, pos);
+  if (pos >= 0) pos = chunk.GetFloat32(state.scale, pos);
+  if (pos < 0) return -1;
+  state.width = width;
+  state.height = height;
+  // A scale that is no scale would make the next editor unusable: keep the one we had.
+  if (!std::isfinite(state.scale) || state.scale <= 0.0f) state.scale = rememberedEditor_.scale;
+  rememberedEditor_ = state;
+  return pos;
+}
+
+void Plugin::SetEditorFunctions(MakeEditorFunc make, LayoutEditorFunc layout) {
+  makeEditor_ = std::move(make);
+  layoutEditor_ = std::move(layout);
+}
+
+EditorView* Plugin::OpenEditor() {
+  if (editor_) return editor_.get();
+  if (!makeEditor_) return nullptr;
+  editor_ = makeEditor_();
+  if (!editor_) return nullptr;
+  editor_->Resize(editor_->Width(), editor_->Height(), rememberedEditor_.scale, false);
+  if (layoutEditor_) layoutEditor_(*editor_);
+  return editor_.get();
+}
+
+void Plugin::CloseEditor() {
+  if (!editor_) return;
+  rememberedEditor_ = {editor_->Width(), editor_->Height(), editor_->DrawScale()};
+  editor_.reset();
+}
+
+}  // namespace fw

@@ -1,0 +1,75 @@
+#include <spawn.h>
+#include <sys/random.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+#include <thread>
+
+#include "platform/main_window.h"
+#include "platform/services.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+double ClockSeconds(clockid_t id) {
+  timespec ts{};
+  clock_gettime(id, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+class LinuxServices final : public Services {
+ public:
+  double SteadySeconds() override { return ClockSeconds(CLOCK_MONOTONIC); }
+  double WallSeconds() override { return ClockSeconds(CLOCK_REALTIME); }
+
+  std::optional<std::string> GetEnv(const char* name) override {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  }
+
+  std::uint32_t Random32() override {
+    std::uint32_t value = 0;
+    ssize_t got = 0;
+    do {
+      got = getrandom(&value, sizeof value, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got == static_cast<ssize_t>(sizeof value)) return value;
+    std::random_device device;  // getrandom is missing only on very old kernels
+    return static_cast<std::uint32_t>(device());
+  }
+
+  std::vector<TopLevelWindow> OwnTopLevelWindows() override { return ListOwnX11Windows(); }
+
+  bool OpenWithDefaultApp(const std::string& path) override {
+    if (path.empty()) return false;
+    // One argument, no shell; a relative path that begins with '-' is made "./-..." so it can't be read as an option.
+    std::string argument = (path.front() == '-') ? "./" + path : path;
+    char program[] = "xdg-open";
+    char* argv[] = {program, argument.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) return false;
+    // xdg-open hands the file on and exits at once; reap it from a detached waiter so no zombie is left.
+    std::thread([child] {
+      int status = 0;
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+    return true;
+  }
+};
+
+}  // namespace
+
+Services& RealServices() {
+  static LinuxServices services;
+  return services;
+}
+
+}  // namespace platform

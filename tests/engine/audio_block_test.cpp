@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "engine_fixture.h"
+
+namespace {
+
+class AudioBlock : public testing_support::EngineTest {
+ protected:
+  static std::vector<double> Noise(int n, double seed) {
+    std::vector<double> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = std::sin(seed * (i + 1)) * 1e-3 * (i % 7) - 0.0;
+    return v;
+  }
+};
+
+TEST_F(AudioBlock, ChannelLayoutsBitForBit) {
+  auto k = Make();
+  constexpr int kFrames = 257;
+  auto left = Noise(kFrames, 1.7), right = Noise(kFrames, 2.3);
+  left[3] = -0.0;
+  right[5] = 1e-310;  // a denormal passes untouched
+  const double* ins[2] = {left.data(), right.data()};
+  struct Case {
+    int nIn, nOut;
+    std::vector<const std::vector<double>*> expected;  // null: silence
+  };
+  const Case cases[] = {
+      {2, 2, {&left, &right}},
+      {1, 1, {&left}},
+      {1, 2, {&left, &left}},
+      {0, 2, {nullptr, nullptr}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<double>> outs(static_cast<std::size_t>(c.nOut), std::vector<double>(kFrames, 7.0));
+    std::vector<double*> outPtrs;
+    for (auto& o : outs) outPtrs.push_back(o.data());
+    k->ProcessAudio(ins, c.nIn, outPtrs.data(), c.nOut, kFrames);
+    for (int i = 0; i < c.nOut; ++i) {
+      const auto& out = outs[static_cast<std::size_t>(i)];
+      if (c.expected[static_cast<std::size_t>(i)] == nullptr) {
+        for (double s : out) EXPECT_EQ(s, 0.0);
+      } else {
+        EXPECT_EQ(std::memcmp(out.data(), c.expected[static_cast<std::size_t>(i)]->data(), sizeof(double) * kFrames), 0)
+            << c.nIn << "-" << c.nOut << " channel " << i;
+      }
+    }
+  }
+}
+
+TEST_F(AudioBlock, InPlaceAndEmptyBlocksWriteNothing) {
+  auto k = Make();
+  auto buffer = Noise(64, 0.9);
+  auto copy = buffer;
+  double* io[1] = {buffer.data()};
+  k->ProcessAudio(io, 1, io, 1, 64);
+  EXPECT_EQ(buffer, copy);
+  std::vector<double> out(8, 3.0);
+  double* outs[1] = {out.data()};
+  k->ProcessAudio(io, 1, outs, 1, 0);
+  EXPECT_EQ(out, std::vector<double>(8, 3.0));
+}
+
+TEST_F(AudioBlock, AllocatesNothingAndTakesNoLock) {
+  auto k = Make();
+  SetRunning(*k, true);
+  std::vector<double> l(4096, 0.25), r(4096, -0.25), ol(4096), or_(4096);
+  const double* ins[2] = {l.data(), r.data()};
+  double* outs[2] = {ol.data(), or_.data()};
+  testing_support::RealTimeGuard guard;
+  for (int layout = 0; layout < 3; ++layout) {
+    for (int n : {1, 64, 512, 4096}) k->ProcessAudio(ins, layout == 0 ? 1 : 2, outs, layout == 2 ? 1 : 2, n);
+  }
+  std::size_t allocations = guard.Allocations(), locks = guard.Locks();
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(locks, 0u);
+  // The guard itself sees a lock taken on this thread.
+  std::mutex m;
+  testing_support::RealTimeGuard check;
+  { std::lock_guard<std::mutex> lock(m); }
+  EXPECT_EQ(check.Locks(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+#include "fw/byte_chunk.h"
+#include "fw/number_text.h"
+#include "fw/param.h"
+
+namespace {
+
+TEST(ByteChunk, ItemsRoundTripLittleEndian) {
+  fw::ByteChunk chunk;
+  chunk.PutInt32(1);
+  chunk.PutFloat64(2.5);
+  chunk.PutString(std::string("ab\0cd", 5));  // the writer stops at the NUL
+  chunk.PutFloat32(0.75f);
+  const std::vector<std::uint8_t> head = {1, 0, 0, 0};
+  EXPECT_TRUE(std::equal(head.begin(), head.end(), chunk.Bytes().begin()));
+  std::int32_t i = 0;
+  double d = 0;
+  std::string s;
+  float f = 0;
+  int pos = chunk.GetInt32(i, 0);
+  pos = chunk.GetFloat64(d, pos);
+  pos = chunk.GetString(s, pos);
+  pos = chunk.GetFloat32(f, pos);
+  EXPECT_EQ(pos, chunk.Size());
+  EXPECT_EQ(i, 1);
+  EXPECT_EQ(d, 2.5);
+  EXPECT_EQ(s, "ab");
+  EXPECT_EQ(f, 0.75f);
+  EXPECT_EQ(chunk.GetInt32(i, pos), -1);
+  EXPECT_EQ(chunk.GetInt32(i, -4), -1);
+}
+
+TEST(ByteChunk, HostileStringCountsNeverReadOutside) {
+  struct Case {
+    std::int32_t count;
+    int expectedPos;  // 0 stands for "past the end"
+  };
+  for (std::int32_t count : {-1, std::numeric_limits<std::int32_t>::min(), 100, std::numeric_limits<std::int32_t>::max()}) {
+    fw::ByteChunk chunk;
+    chunk.PutInt32(count);
+    chunk.PutInt32(0x41414141);
+    std::string s = "keep";
+    int pos = chunk.GetString(s, 0);
+    if (count < 0) {
+      EXPECT_EQ(pos, -1) << count;
+    } else {
+      EXPECT_GT(pos, chunk.Size()) << count;
+      EXPECT_EQ(s, "") << count;
+      std::int32_t next = 0;
+      EXPECT_EQ(chunk.GetInt32(next, pos), -1);
+    }
+  }
+}
+
+TEST(NumberText, IgnoresTheLocaleAndReadsLikeAtof) {
+  std::string saved = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/install-deps.sh generates this locale";
+  std::string fixed = fw::FormatFixed(1234.5678, 3);
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {{"12.5", 12.5},   {"  -3.25xyz", -3.25}, {"+7", 7},   {"1e3", 1000},  {"abc", 0},
+                        {"", 0},          {".5", 0.5},            {"5.", 5},   {"0x10", 16},   {"1,5", 1},
+                        {"\t\n 2", 2},    {"1e999", HUGE_VAL},    {"-1e999", -HUGE_VAL}, {"1e-999", 0}};
+  std::vector<double> got;
+  for (const Case& c : cases) got.push_back(fw::ParseLeadingDouble(c.text));
+  bool inf = std::isinf(fw::ParseLeadingDouble("INFINITY"));
+  bool nan = std::isnan(fw::ParseLeadingDouble(" nan(123)"));
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(fixed, "1234.568");
+  EXPECT_EQ(fw::FormatFixed(-0.0005, 3), "-0.001");
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], cases[i].value) << cases[i].text;
+  EXPECT_TRUE(inf);
+  EXPECT_TRUE(nan);
+}
+
+TEST(Param, KindsRangesAndTexts) {
+  fw::Param rate, currency, pause, timer, budget;
+  rate.InitDouble("Hourly rate", 50, 0, 1000, 1, "", fw::kParamFlagCannotAutomate, "");
+  currency.InitEnum("Currency", 0, {"EUR", "USD", "GBP", "CHF"}, 0, "");
+  pause.InitInt("Idle pause", 5, 1, 60, "min", 0, "");
+  timer.InitBool("Timer running", false, "", 0, "", "Paused", "Running");
+  budget.InitDouble("Time budget", 0, 0, 1000, 1.0 / 60.0, "h", 0, "");
+
+  rate.Set(2000);
+  EXPECT_EQ(rate.Value(), 1000);
+  rate.Set(std::nan(""));
+  EXPECT_EQ(rate.Value(), 1000);
+  rate.Set(-std::numeric_limits<double>::infinity());
+  EXPECT_EQ(rate.Value(), 0);
+  rate.SetNormalized(0.25);
+  EXPECT_EQ(rate.Value(), 250);
+  EXPECT_EQ(rate.DisplayText(49.6), "50");
+  EXPECT_EQ(rate.ValueOfText("75.5"), 75.5);
+  EXPECT_EQ(rate.ValueOfText("lots"), std::nullopt);
+
+  EXPECT_EQ(currency.StepCount(), 3);
+  EXPECT_EQ(currency.DisplayText(2), "GBP");
+  EXPECT_EQ(currency.ValueOfText("CHF"), 3);
+  currency.Set(2.6);
+  EXPECT_EQ(currency.Value(), 3);
+  EXPECT_DOUBLE_EQ(currency.ToNormalized(1), 1.0 / 3.0);
+
+  EXPECT_EQ(pause.DisplayText(12.4), "12");
+  EXPECT_EQ(pause.FromNormalized(1.0), 60);
+  EXPECT_EQ(pause.Label(), "min");
+
+  EXPECT_EQ(timer.DisplayText(1), "Running");
+  EXPECT_EQ(timer.ValueOfText("Paused"), 0);
+  EXPECT_EQ(timer.StepCount(), 1);
+
+  EXPECT_EQ(budget.DisplayText(1.5), "1.50");
+  EXPECT_EQ(budget.StepCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// An in-memory byte stream behind both formats' state streams: one cursor for reading and writing, as a VST3
+// IBStream has. A per-call limit (1 in the one-byte mode) makes each call move at most that many bytes, as hosts
+// are allowed to.
+//
+// [main-thread] Not shared between threads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace kvhost {
+
+class MemoryStream {
+ public:
+  static constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
+
+  explicit MemoryStream(std::size_t maxPerCall = kUnlimited) : maxPerCall_(maxPerCall) {}
+  MemoryStream(std::vector<std::uint8_t> bytes, std::size_t maxPerCall)
+      : bytes_(std::move(bytes)), maxPerCall_(maxPerCall) {}
+
+  // Writes up to `size` bytes at the cursor (overwriting, then growing) and returns the count moved.
+  std::size_t Write(const void* data, std::size_t size);
+  // Reads up to `size` bytes at the cursor and returns the count moved; 0 at the end.
+  std::size_t Read(void* data, std::size_t size);
+  // Moves the cursor; false (cursor unchanged) when the target lies outside [0, size].
+  bool Seek(std::int64_t position);
+
+  std::size_t Position() const { return position_; }
+  std::size_t Size() const { return bytes_.size(); }
+  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+  std::vector<std::uint8_t> TakeBytes() { return std::move(bytes_); }
+  std::uint64_t Calls() const { return calls_; }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::size_t maxPerCall_;
+  std::size_t position_ = 0;
+  std::uint64_t calls_ = 0;
+};
+
+}  // namespace kvhost

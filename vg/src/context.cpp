@@ -1,0 +1,369 @@
+#include "vg/context.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "context_impl.h"
+
+namespace vg {
+
+using detail::PixelRect;
+using detail::Point;
+
+namespace {
+
+constexpr float kKappa = 0.5522847493f;  // control distance of a cubic quarter circle, per unit radius
+
+cairo_line_cap_t ToCairo(Cap cap) {
+  switch (cap) {
+    case Cap::kRound:
+      return CAIRO_LINE_CAP_ROUND;
+    case Cap::kSquare:
+      return CAIRO_LINE_CAP_SQUARE;
+    case Cap::kButt:
+      break;
+  }
+  return CAIRO_LINE_CAP_BUTT;
+}
+
+cairo_line_join_t ToCairo(Join join) {
+  switch (join) {
+    case Join::kRound:
+      return CAIRO_LINE_JOIN_ROUND;
+    case Join::kBevel:
+      return CAIRO_LINE_JOIN_BEVEL;
+    case Join::kMiter:
+      break;
+  }
+  return CAIRO_LINE_JOIN_MITER;
+}
+
+bool Finite(float v) { return std::isfinite(v); }
+
+}  // namespace
+
+// --- Impl --------------------------------------------------------------------------------------------------------
+
+Context::Impl::Impl() : freeType(detail::MakeFreeTypeLibrary()) {}
+
+Context::Impl::~Impl() {
+  EndFrame();
+  fonts.clear();  // before the FreeType library handle goes
+}
+
+Transform Context::Impl::ToDevice() const {
+  const Transform& t = Current().xform;
+  return {t.sx * ratio, t.sy * ratio, t.tx * ratio, t.ty * ratio};
+}
+
+Point Context::Impl::Map(float x, float y) const {
+  const Transform d = ToDevice();
+  return {x * d.sx + d.tx, y * d.sy + d.ty};
+}
+
+float Context::Impl::AverageScale() const {
+  const Transform& t = Current().xform;
+  return (std::fabs(t.sx) + std::fabs(t.sy)) * 0.5f;
+}
+
+PixelRect Context::Impl::Limit() const {
+  if (target == nullptr) return {};
+  PixelRect limit{0, 0, target->Width(), target->Height()};
+  const State& s = Current();
+  if (s.scissor) {
+    const PixelRect scissor{static_cast<int>(std::floor(s.scissorRect.minX * ratio)),
+                            static_cast<int>(std::floor(s.scissorRect.minY * ratio)),
+                            static_cast<int>(std::ceil(s.scissorRect.maxX * ratio)),
+                            static_cast<int>(std::ceil(s.scissorRect.maxY * ratio))};
+    limit = detail::Intersect(limit, scissor);
+  }
+  return limit;
+}
+
+void Context::Impl::ClipToScissor() const {
+  const State& s = Current();
+  if (!s.scissor || cr == nullptr) return;
+  cairo_new_path(cr);
+  cairo_rectangle(cr, s.scissorRect.minX * ratio, s.scissorRect.minY * ratio,
+                  (s.scissorRect.maxX - s.scissorRect.minX) * ratio, (s.scissorRect.maxY - s.scissorRect.minY) * ratio);
+  cairo_clip(cr);
+}
+
+void Context::Impl::EndFrame() {
+  if (cr != nullptr) {
+    cairo_destroy(cr);
+    cr = nullptr;
+  }
+  if (target != nullptr) {
+    cairo_surface_flush(target->Surface());
+    target = nullptr;
+  }
+}
+
+// --- Frames ------------------------------------------------------------------------------------------------------
+
+Context::Context() : impl_(std::make_unique<Impl>()) {}
+Context::~Context() = default;
+
+void Context::BeginFrame(Image& target, float width, float height, float devicePixelRatio) {
+  if (!(devicePixelRatio > 0.0f) || !Finite(devicePixelRatio) || !(width > 0.0f) || !(height > 0.0f) ||
+      !Finite(width) || !Finite(height)) {
+    throw std::invalid_argument("vg::Context::BeginFrame: size and ratio must be positive");
+  }
+  impl_->EndFrame();
+  impl_->target = &target;
+  impl_->ratio = devicePixelRatio;
+  impl_->cr = cairo_create(target.Surface());
+  cairo_set_fill_rule(impl_->cr, CAIRO_FILL_RULE_WINDING);
+  impl_->depth = 1;
+  impl_->Current() = Impl::State{};
+  impl_->path.Clear();
+}
+
+void Context::BeginFrame(float width, float height, float devicePixelRatio) {
+  if (!(devicePixelRatio > 0.0f) || !(width > 0.0f) || !(height > 0.0f) || !Finite(width * devicePixelRatio) ||
+      !Finite(height * devicePixelRatio)) {
+    throw std::invalid_argument("vg::Context::BeginFrame: size and ratio must be positive");
+  }
+  const int w = static_cast<int>(std::ceil(width * devicePixelRatio));
+  const int h = static_cast<int>(std::ceil(height * devicePixelRatio));
+  impl_->EndFrame();
+  if (!impl_->ownImage || impl_->ownImage->Width() != w || impl_->ownImage->Height() != h) {
+    impl_->ownImage.emplace(w, h);
+  } else {
+    impl_->ownImage->Clear();
+  }
+  BeginFrame(*impl_->ownImage, width, height, devicePixelRatio);
+}
+
+void Context::EndFrame() { impl_->EndFrame(); }
+bool Context::InFrame() const { return impl_->cr != nullptr; }
+Image* Context::OwnImage() { return impl_->ownImage ? &*impl_->ownImage : nullptr; }
+
+// --- State -------------------------------------------------------------------------------------------------------
+
+void Context::Save() {
+  if (impl_->depth >= kMaxStates) return;
+  impl_->states[static_cast<std::size_t>(impl_->depth)] = impl_->Current();
+  ++impl_->depth;
+}
+
+void Context::Restore() {
+  if (impl_->depth > 1) --impl_->depth;
+}
+
+void Context::Reset() { impl_->Current() = Impl::State{}; }
+int Context::StateDepth() const { return impl_->depth; }
+
+void Context::FillColor(Color color) { impl_->Current().fill = SolidPaint(color); }
+void Context::FillPaint(const Paint& paint) { impl_->Current().fill = paint; }
+void Context::StrokeColor(Color color) { impl_->Current().stroke = SolidPaint(color); }
+void Context::StrokePaint(const Paint& paint) { impl_->Current().stroke = paint; }
+void Context::StrokeWidth(float width) { impl_->Current().strokeWidth = width; }
+void Context::MiterLimit(float limit) { impl_->Current().miterLimit = limit; }
+void Context::LineCap(Cap cap) { impl_->Current().cap = cap; }
+void Context::LineJoin(Join join) { impl_->Current().join = join; }
+void Context::GlobalAlpha(float alpha) { impl_->Current().alpha = std::clamp(alpha, 0.0f, 1.0f); }
+
+// --- Transform and scissor ---------------------------------------------------------------------------------------
+
+void Context::ResetTransform() { impl_->Current().xform = Transform{}; }
+
+void Context::Translate(float x, float y) {
+  Transform& t = impl_->Current().xform;
+  t.tx += t.sx * x;
+  t.ty += t.sy * y;
+}
+
+void Context::Scale(float x, float y) {
+  Transform& t = impl_->Current().xform;
+  t.sx *= x;
+  t.sy *= y;
+}
+
+Transform Context::CurrentTransform() const { return impl_->Current().xform; }
+
+void Context::Scissor(float x, float y, float w, float h) {
+  Impl::State& s = impl_->Current();
+  const Transform& t = s.xform;
+  w = std::max(0.0f, w);
+  h = std::max(0.0f, h);
+  const float x0 = x * t.sx + t.tx;
+  const float x1 = (x + w) * t.sx + t.tx;
+  const float y0 = y * t.sy + t.ty;
+  const float y1 = (y + h) * t.sy + t.ty;
+  s.scissor = true;
+  s.scissorRect = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+}
+
+void Context::IntersectScissor(float x, float y, float w, float h) {
+  Impl::State& s = impl_->Current();
+  if (!s.scissor) {
+    Scissor(x, y, w, h);
+    return;
+  }
+  const Bounds previous = s.scissorRect;
+  Scissor(x, y, w, h);
+  Bounds& r = s.scissorRect;
+  r.minX = std::max(r.minX, previous.minX);
+  r.minY = std::max(r.minY, previous.minY);
+  r.maxX = std::max(r.minX, std::min(r.maxX, previous.maxX));
+  r.maxY = std::max(r.minY, std::min(r.maxY, previous.maxY));
+}
+
+void Context::ResetScissor() { impl_->Current().scissor = false; }
+
+// --- Paths -------------------------------------------------------------------------------------------------------
+
+void Context::BeginPath() { impl_->path.Clear(); }
+void Context::MoveTo(float x, float y) { impl_->path.MoveTo(impl_->Map(x, y)); }
+void Context::LineTo(float x, float y) { impl_->path.LineTo(impl_->Map(x, y)); }
+
+void Context::BezierTo(float c1x, float c1y, float c2x, float c2y, float x, float y) {
+  impl_->path.CubicTo(impl_->Map(c1x, c1y), impl_->Map(c2x, c2y), impl_->Map(x, y));
+}
+
+void Context::QuadTo(float cx, float cy, float x, float y) {
+  if (!impl_->path.HasCurrentPoint()) {
+    MoveTo(cx, cy);
+    LineTo(x, y);
+    return;
+  }
+  // The current point is kept in device pixels; raise the curve to a cubic there.
+  const Point c = impl_->Map(cx, cy);
+  const Point p = impl_->Map(x, y);
+  impl_->path.QuadTo(c, p);
+}
+
+void Context::Arc(float cx, float cy, float r, float a0, float a1, Direction dir) {
+  constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
+  float sweep = a1 - a0;
+  if (dir == Direction::kClockwise) {
+    if (std::fabs(sweep) >= kTurn) {
+      sweep = kTurn;
+    } else if (sweep < 0.0f) {
+      sweep = std::fmod(sweep, kTurn) + kTurn;
+    }
+  } else {
+    if (std::fabs(sweep) >= kTurn) {
+      sweep = -kTurn;
+    } else if (sweep > 0.0f) {
+      sweep = std::fmod(sweep, kTurn) - kTurn;
+    }
+  }
+  if (!Finite(sweep) || !Finite(r)) return;
+  // Cubic pieces of at most a quarter turn each.
+  const int pieces = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / (kTurn / 4.0f) - 1e-4f)), 1, 4);
+  const float step = sweep / static_cast<float>(pieces);
+  const float handle = 4.0f / 3.0f * std::tan(step / 4.0f) * r;
+  float px = cx + std::cos(a0) * r;
+  float py = cy + std::sin(a0) * r;
+  float tx = -std::sin(a0) * handle;
+  float ty = std::cos(a0) * handle;
+  if (impl_->path.HasCurrentPoint()) {
+    LineTo(px, py);
+  } else {
+    MoveTo(px, py);
+  }
+  for (int i = 1; i <= pieces; ++i) {
+    const float a = a0 + step * static_cast<float>(i);
+    const float nx = cx + std::cos(a) * r;
+    const float ny = cy + std::sin(a) * r;
+    const float ntx = -std::sin(a) * handle;
+    const float nty = std::cos(a) * handle;
+    BezierTo(px + tx, py + ty, nx - ntx, ny - nty, nx, ny);
+    px = nx;
+    py = ny;
+    tx = ntx;
+    ty = nty;
+  }
+}
+
+void Context::Rect(float x, float y, float w, float h) {
+  MoveTo(x, y);
+  LineTo(x, y + h);
+  LineTo(x + w, y + h);
+  LineTo(x + w, y);
+  ClosePath();
+}
+
+void Context::RoundedRect(float x, float y, float w, float h, float r) {
+  if (r < 0.1f) {
+    Rect(x, y, w, h);
+    return;
+  }
+  const float rx = std::min(r, std::fabs(w) * 0.5f) * (w < 0.0f ? -1.0f : 1.0f);
+  const float ry = std::min(r, std::fabs(h) * 0.5f) * (h < 0.0f ? -1.0f : 1.0f);
+  const float kx = rx * (1.0f - kKappa);
+  const float ky = ry * (1.0f - kKappa);
+  MoveTo(x, y + ry);
+  LineTo(x, y + h - ry);
+  BezierTo(x, y + h - ky, x + kx, y + h, x + rx, y + h);
+  LineTo(x + w - rx, y + h);
+  BezierTo(x + w - kx, y + h, x + w, y + h - ky, x + w, y + h - ry);
+  LineTo(x + w, y + ry);
+  BezierTo(x + w, y + ky, x + w - kx, y, x + w - rx, y);
+  LineTo(x + rx, y);
+  BezierTo(x + kx, y, x, y + ky, x, y + ry);
+  ClosePath();
+}
+
+void Context::Ellipse(float cx, float cy, float rx, float ry) {
+  const float kx = rx * kKappa;
+  const float ky = ry * kKappa;
+  MoveTo(cx - rx, cy);
+  BezierTo(cx - rx, cy + ky, cx - kx, cy + ry, cx, cy + ry);
+  BezierTo(cx + kx, cy + ry, cx + rx, cy + ky, cx + rx, cy);
+  BezierTo(cx + rx, cy - ky, cx + kx, cy - ry, cx, cy - ry);
+  BezierTo(cx - kx, cy - ry, cx - rx, cy - ky, cx - rx, cy);
+  ClosePath();
+}
+
+void Context::Circle(float cx, float cy, float r) { Ellipse(cx, cy, r, r); }
+void Context::ClosePath() { impl_->path.Close(); }
+void Context::PathWinding(Winding winding) { impl_->path.SetWinding(winding); }
+
+void Context::Fill() {
+  Impl& m = *impl_;
+  if (m.cr == nullptr || m.path.Empty()) return;
+  const Impl::State& s = m.Current();
+  const PixelRect limit = m.Limit();
+  if (limit.Empty() || s.alpha <= 0.0f) return;
+  const Transform toDevice = m.ToDevice();
+  cairo_save(m.cr);
+  m.ClipToScissor();
+  if (s.fill.kind == PaintKind::kBox) {
+    detail::FillBoxGradient(m.cr, m.path, s.fill, toDevice, s.alpha, limit, m.boxScratch);
+  } else {
+    cairo_new_path(m.cr);
+    m.path.AppendForFill(m.cr);
+    detail::SetSource(m.cr, s.fill, toDevice, s.alpha);
+    cairo_fill(m.cr);
+  }
+  cairo_restore(m.cr);
+}
+
+void Context::Stroke() {
+  Impl& m = *impl_;
+  if (m.cr == nullptr || m.path.Empty()) return;
+  const Impl::State& s = m.Current();
+  const float width = s.strokeWidth * m.AverageScale() * m.ratio;
+  if (!(width > 0.0f) || m.Limit().Empty() || s.alpha <= 0.0f) return;
+  cairo_save(m.cr);
+  m.ClipToScissor();
+  cairo_new_path(m.cr);
+  m.path.AppendAsDrawn(m.cr);
+  cairo_set_line_width(m.cr, width);
+  cairo_set_line_cap(m.cr, ToCairo(s.cap));
+  cairo_set_line_join(m.cr, ToCairo(s.join));
+  cairo_set_miter_limit(m.cr, s.miterLimit);
+  detail::SetSource(m.cr, s.stroke, m.ToDevice(), s.alpha);
+  cairo_stroke(m.cr);
+  cairo_restore(m.cr);
+}
+
+}  // namespace vg

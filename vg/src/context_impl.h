@@ -1,0 +1,75 @@
+#pragma once
+// The private state of vg::Context, shared by its drawing (context.cpp) and text (context_text.cpp) halves.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "font.h"
+#include "paint_render.h"
+#include "path_builder.h"
+#include "text_layout.h"
+#include "vg/context.h"
+
+typedef struct _cairo cairo_t;
+
+namespace vg {
+
+struct Context::Impl {
+  struct State {
+    Paint fill = SolidPaint(Rgb(255, 255, 255));
+    Paint stroke = SolidPaint(Rgb(0, 0, 0));
+    float strokeWidth = 1.0f;
+    float miterLimit = 10.0f;
+    Cap cap = Cap::kButt;
+    Join join = Join::kMiter;
+    float alpha = 1.0f;
+    Transform xform;
+    bool scissor = false;
+    Bounds scissorRect;  // frame units (transformed, before the device ratio)
+    int font = 0;
+    float fontSize = 16.0f;
+    float fontBlur = 0.0f;
+    int align = kAlignLeft | kAlignBaseline;
+    float lineHeight = 1.0f;
+  };
+
+  Impl();
+  ~Impl();
+
+  State& Current() { return states[static_cast<std::size_t>(depth - 1)]; }
+  const State& Current() const { return states[static_cast<std::size_t>(depth - 1)]; }
+
+  // User units to device pixels.
+  Transform ToDevice() const;
+  detail::Point Map(float x, float y) const;
+  float AverageScale() const;  // of the user transform, for stroke widths and font sizes
+  // The device pixels drawing may change: the target, narrowed by the scissor.
+  detail::PixelRect Limit() const;
+  // Clips Cairo to the scissor (inside a cairo_save / cairo_restore pair).
+  void ClipToScissor() const;
+
+  detail::Font* CurrentFont();
+  void EndFrame();
+
+  std::array<State, kMaxStates> states{};
+  int depth = 1;
+  detail::PathBuilder path;
+
+  std::shared_ptr<detail::FreeTypeLibrary> freeType;
+  std::vector<std::unique_ptr<detail::Font>> fonts;
+
+  cairo_t* cr = nullptr;
+  Image* target = nullptr;
+  std::optional<Image> ownImage;
+  float ratio = 1.0f;
+
+  // Buffers reused from draw to draw.
+  std::vector<std::uint32_t> boxScratch;
+  std::vector<std::uint8_t> mask;
+  std::vector<std::uint8_t> blurScratch;
+  std::vector<detail::PlacedGlyph> placed;
+};
+
+}  // namespace vg

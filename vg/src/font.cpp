@@ -1,0 +1,190 @@
+#include "font.h"
+
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+
+namespace vg::detail {
+
+class FreeTypeLibrary {
+ public:
+  FreeTypeLibrary() {
+    if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+  }
+  ~FreeTypeLibrary() {
+    if (library_ != nullptr) FT_Done_FreeType(library_);
+  }
+  FreeTypeLibrary(const FreeTypeLibrary&) = delete;
+  FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
+  FT_Library Get() const { return library_; }
+
+ private:
+  FT_Library library_ = nullptr;
+};
+
+std::shared_ptr<FreeTypeLibrary> MakeFreeTypeLibrary() { return std::make_shared<FreeTypeLibrary>(); }
+
+struct FontBytes {
+  std::shared_ptr<FreeTypeLibrary> library;  // released after the bytes' last face is done
+  std::vector<std::uint8_t> data;
+};
+
+namespace {
+
+constexpr std::size_t kMaxScaledFonts = 24;
+
+// Cairo keeps its font faces (and the FreeType face under them) alive in caches after we drop our reference; the
+// face is done, and the bytes and library released, only when Cairo destroys its face.
+struct CairoFaceOwner {
+  std::shared_ptr<FontBytes> bytes;
+  FT_Face face = nullptr;
+};
+
+const cairo_user_data_key_t kOwnerKey{};
+
+void DestroyOwner(void* data) {
+  auto* owner = static_cast<CairoFaceOwner*>(data);
+  FT_Done_Face(owner->face);
+  delete owner;
+}
+
+FT_Face OpenFace(const FontBytes& bytes) {
+  FT_Face face = nullptr;
+  if (FT_New_Memory_Face(bytes.library->Get(), bytes.data.data(), static_cast<FT_Long>(bytes.data.size()), 0, &face) !=
+      0) {
+    return nullptr;
+  }
+  if (!FT_IS_SCALABLE(face)) {
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  return face;
+}
+
+}  // namespace
+
+std::unique_ptr<Font> Font::Create(std::shared_ptr<FreeTypeLibrary> library, std::string_view name,
+                                   std::span<const std::uint8_t> bytes) {
+  if (!library || library->Get() == nullptr || bytes.empty()) return nullptr;
+  auto shared = std::make_shared<FontBytes>();
+  shared->library = std::move(library);
+  shared->data.assign(bytes.begin(), bytes.end());
+
+  std::unique_ptr<Font> font(new Font());
+  font->name_ = std::string(name);
+  font->bytes_ = shared;
+  font->face_ = OpenFace(*shared);
+  if (font->face_ == nullptr) return nullptr;
+
+  // Sizes span the font's ascender to descender (hhea), as the drawing code's measurements assume.
+  const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(font->face_, FT_SFNT_HHEA));
+  if (hhea != nullptr && hhea->Ascender - hhea->Descender > 0) {
+    font->ascender_ = hhea->Ascender;
+    font->descender_ = hhea->Descender;
+    font->lineGap_ = hhea->Line_Gap;
+  } else {
+    font->ascender_ = font->face_->ascender;
+    font->descender_ = font->face_->descender;
+    font->lineGap_ = static_cast<float>(font->face_->height - (font->face_->ascender - font->face_->descender));
+  }
+  if (font->Height() <= 0.0f) return nullptr;
+  font->unitsPerEm_ = font->face_->units_per_EM > 0 ? font->face_->units_per_EM : 1000.0f;
+  font->hasKerning_ = FT_HAS_KERNING(font->face_);
+  font->glyphs_.resize(static_cast<std::size_t>(std::max<FT_Long>(font->face_->num_glyphs, 1)));
+
+  auto* owner = new CairoFaceOwner{shared, OpenFace(*shared)};
+  if (owner->face == nullptr) {
+    delete owner;
+    return nullptr;
+  }
+  font->cairoFace_ = cairo_ft_font_face_create_for_ft_face(owner->face, 0);
+  if (cairo_font_face_set_user_data(font->cairoFace_, &kOwnerKey, owner, DestroyOwner) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(font->cairoFace_);
+    font->cairoFace_ = nullptr;
+    DestroyOwner(owner);
+    return nullptr;
+  }
+  return font;
+}
+
+Font::~Font() {
+  for (ScaledEntry& entry : scaled_) cairo_scaled_font_destroy(entry.font);
+  if (cairoFace_ != nullptr) cairo_font_face_destroy(cairoFace_);
+  if (face_ != nullptr) FT_Done_Face(face_);
+}
+
+std::uint32_t Font::GlyphIndex(char32_t codepoint) {
+  if (codepoint < latinGlyphs_.size()) {
+    std::uint32_t& slot = latinGlyphs_[codepoint];
+    if (slot == 0) slot = FT_Get_Char_Index(face_, codepoint) + 1;
+    return slot - 1;
+  }
+  auto it = otherGlyphs_.find(codepoint);
+  if (it != otherGlyphs_.end()) return it->second;
+  const std::uint32_t glyph = FT_Get_Char_Index(face_, codepoint);
+  otherGlyphs_.emplace(codepoint, glyph);
+  return glyph;
+}
+
+const GlyphMetrics& Font::Glyph(std::uint32_t glyph) {
+  if (glyph >= glyphs_.size()) glyph = 0;
+  GlyphMetrics& m = glyphs_[glyph];
+  if (!m.loaded) {
+    m.loaded = true;
+    if (FT_Load_Glyph(face_, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_IGNORE_TRANSFORM) == 0) {
+      const FT_Glyph_Metrics& gm = face_->glyph->metrics;
+      m.advance = static_cast<float>(gm.horiAdvance);
+      m.xMin = static_cast<float>(gm.horiBearingX);
+      m.xMax = static_cast<float>(gm.horiBearingX + gm.width);
+      m.yMax = static_cast<float>(gm.horiBearingY);
+      m.yMin = static_cast<float>(gm.horiBearingY - gm.height);
+    }
+  }
+  return m;
+}
+
+float Font::Kerning(std::uint32_t left, std::uint32_t right) const {
+  if (!hasKerning_) return 0.0f;
+  FT_Vector delta{};
+  if (FT_Get_Kerning(face_, left, right, FT_KERNING_UNSCALED, &delta) != 0) return 0.0f;
+  return static_cast<float>(delta.x);
+}
+
+cairo_scaled_font_t* Font::ScaledFont(double emPixels) {
+  // Sizes closer than 1/64 pixel share one scaled font.
+  const auto key = static_cast<std::int64_t>(std::llround(emPixels * 64.0));
+  ++useClock_;
+  for (ScaledEntry& entry : scaled_) {
+    if (entry.key == key) {
+      entry.lastUse = useClock_;
+      return entry.font;
+    }
+  }
+  cairo_matrix_t fontMatrix;
+  const double em = static_cast<double>(key) / 64.0;
+  cairo_matrix_init_scale(&fontMatrix, em, em);
+  cairo_matrix_t identity;
+  cairo_matrix_init_identity(&identity);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_scaled_font_t* font = cairo_scaled_font_create(cairoFace_, &fontMatrix, &identity, options);
+  cairo_font_options_destroy(options);
+
+  if (scaled_.size() >= kMaxScaledFonts) {
+    auto oldest = std::min_element(scaled_.begin(), scaled_.end(),
+                                   [](const ScaledEntry& a, const ScaledEntry& b) { return a.lastUse < b.lastUse; });
+    cairo_scaled_font_destroy(oldest->font);
+    scaled_.erase(oldest);
+  }
+  scaled_.push_back({key, font, useClock_});
+  return font;
+}
+
+}  // namespace vg::detail

@@ -1,0 +1,250 @@
+#include "paint_render.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace vg::detail {
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+namespace {
+
+void SetPatternTransform(cairo_pattern_t* pattern, const Transform& t) {
+  // Patterns are defined in user units; Cairo maps device pixels back into them.
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, 1.0 / t.sx, 0.0, 0.0, 1.0 / t.sy, -static_cast<double>(t.tx) / t.sx,
+                    -static_cast<double>(t.ty) / t.sy);
+  cairo_pattern_set_matrix(pattern, &m);
+}
+
+void AddStop(cairo_pattern_t* pattern, double offset, Color c, float alpha) {
+  cairo_pattern_add_color_stop_rgba(pattern, offset, c.r, c.g, c.b, static_cast<double>(c.a) * alpha);
+}
+
+// Premultiplied ARGB32 of a colour; channels are clamped to 0..1 first.
+struct Premultiplied {
+  float r, g, b, a;
+};
+Premultiplied Premultiply(Color c, float alpha) {
+  const float a = std::clamp(c.a * alpha, 0.0f, 1.0f);
+  return {std::clamp(c.r, 0.0f, 1.0f) * a, std::clamp(c.g, 0.0f, 1.0f) * a, std::clamp(c.b, 0.0f, 1.0f) * a, a};
+}
+
+std::uint32_t Pack(float r, float g, float b, float a) {
+  auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(v * 255.0f)); };
+  return (byte(a) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
+}
+
+// The box gradient in device pixels: t = clamp((sd + f/2) / f) with sd the signed distance from the rounded
+// rectangle, evaluated at pixel centres in the paint's own (user) coordinates.
+class BoxField {
+ public:
+  BoxField(const Paint& p, const Transform& t, float alpha) : t_(t) {
+    cx_ = p.x0 + p.x1 * 0.5f;
+    cy_ = p.y0 + p.y1 * 0.5f;
+    r_ = p.radius;
+    f_ = p.feather;
+    innerX_ = p.x1 * 0.5f - r_;
+    innerY_ = p.y1 * 0.5f - r_;
+    const Premultiplied in = Premultiply(p.inner, alpha);
+    const Premultiplied out = Premultiply(p.outer, alpha);
+    for (std::size_t i = 0; i < ramp_.size(); ++i) {
+      const float k = static_cast<float>(i) / static_cast<float>(ramp_.size() - 1);
+      ramp_[i] = Pack(in.r + (out.r - in.r) * k, in.g + (out.g - in.g) * k, in.b + (out.b - in.b) * k,
+                      in.a + (out.a - in.a) * k);
+    }
+  }
+
+  // Distances along each axis beyond the inner (corner-centre) rectangle, for a device column or row.
+  float Dx(int px) const { return std::fabs((static_cast<float>(px) + 0.5f - t_.tx) / t_.sx - cx_) - innerX_; }
+  float Dy(int py) const { return std::fabs((static_cast<float>(py) + 0.5f - t_.ty) / t_.sy - cy_) - innerY_; }
+
+  std::uint32_t At(float dx, float dy) const {
+    const float ox = std::max(dx, 0.0f);
+    const float oy = std::max(dy, 0.0f);
+    const float sd = std::min(std::max(dx, dy), 0.0f) + std::sqrt(ox * ox + oy * oy) - r_;
+    const float k = std::clamp((sd + f_ * 0.5f) / f_, 0.0f, 1.0f);
+    return ramp_[static_cast<std::size_t>(k * static_cast<float>(ramp_.size() - 1) + 0.5f)];
+  }
+  std::uint32_t Inner() const { return ramp_.front(); }
+  std::uint32_t Outer() const { return ramp_.back(); }
+
+  // Rows whose dy is at most this give the same colours: the vertical distance no longer matters there.
+  float RowIndependentBelow() const { return -(r_ + f_ * 0.5f); }
+
+ private:
+  Transform t_;
+  float cx_ = 0.0f, cy_ = 0.0f, r_ = 0.0f, f_ = 1.0f, innerX_ = 0.0f, innerY_ = 0.0f;
+  std::array<std::uint32_t, 256> ramp_{};
+};
+
+PixelRect OuterPixels(float x0, float y0, float x1, float y1) {
+  return {static_cast<int>(std::floor(std::min(x0, x1))), static_cast<int>(std::floor(std::min(y0, y1))),
+          static_cast<int>(std::ceil(std::max(x0, x1))), static_cast<int>(std::ceil(std::max(y0, y1)))};
+}
+
+PixelRect InnerPixels(float x0, float y0, float x1, float y1) {
+  return {static_cast<int>(std::ceil(std::min(x0, x1))), static_cast<int>(std::ceil(std::min(y0, y1))),
+          static_cast<int>(std::floor(std::max(x0, x1))), static_cast<int>(std::floor(std::max(y0, y1)))};
+}
+
+void SetSolid(cairo_t* cr, std::uint32_t premultiplied) {
+  const double a = static_cast<double>(premultiplied >> 24) / 255.0;
+  if (a <= 0.0) {
+    cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 0.0);
+    return;
+  }
+  auto channel = [&](int shift) { return static_cast<double>((premultiplied >> shift) & 0xFFu) / 255.0 / a; };
+  cairo_set_source_rgba(cr, channel(16), channel(8), channel(0), a);
+}
+
+void FillPathClipped(cairo_t* cr, const PathBuilder& path, const PixelRect* inside, const PixelRect* outside,
+                     const PixelRect& limit) {
+  cairo_save(cr);
+  if (inside != nullptr) {
+    cairo_rectangle(cr, inside->x0, inside->y0, inside->x1 - inside->x0, inside->y1 - inside->y0);
+    cairo_clip(cr);
+  }
+  if (outside != nullptr) {
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(cr, limit.x0, limit.y0, limit.x1 - limit.x0, limit.y1 - limit.y0);
+    cairo_rectangle(cr, outside->x0, outside->y0, outside->x1 - outside->x0, outside->y1 - outside->y0);
+    cairo_clip(cr);
+  }
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  cairo_new_path(cr);
+  path.AppendForFill(cr);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+void SetSource(cairo_t* cr, const Paint& paint, const Transform& toDevice, float alpha) {
+  switch (paint.kind) {
+    case PaintKind::kLinear: {
+      cairo_pattern_t* pattern = cairo_pattern_create_linear(paint.x0, paint.y0, paint.x1, paint.y1);
+      AddStop(pattern, 0.0, paint.inner, alpha);
+      AddStop(pattern, 1.0, paint.outer, alpha);
+      cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+      SetPatternTransform(pattern, toDevice);
+      cairo_set_source(cr, pattern);
+      cairo_pattern_destroy(pattern);
+      return;
+    }
+    case PaintKind::kRadial: {
+      cairo_pattern_t* pattern = cairo_pattern_create_radial(paint.x0, paint.y0, paint.x1, paint.x0, paint.y0, paint.y1);
+      AddStop(pattern, 0.0, paint.inner, alpha);
+      AddStop(pattern, 1.0, paint.outer, alpha);
+      cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+      SetPatternTransform(pattern, toDevice);
+      cairo_set_source(cr, pattern);
+      cairo_pattern_destroy(pattern);
+      return;
+    }
+    case PaintKind::kSolid:
+    case PaintKind::kBox:  // used where a pattern is needed (text, strokes): its inner colour
+      cairo_set_source_rgba(cr, paint.inner.r, paint.inner.g, paint.inner.b, static_cast<double>(paint.inner.a) * alpha);
+      return;
+  }
+}
+
+void FillBoxGradient(cairo_t* cr, const PathBuilder& path, const Paint& paint, const Transform& toDevice, float alpha,
+                     const PixelRect& limit, std::vector<std::uint32_t>& scratch) {
+  if (toDevice.sx == 0.0f || toDevice.sy == 0.0f) return;
+  const BoxField field(paint, toDevice, alpha);
+  auto devX = [&](float x) { return x * toDevice.sx + toDevice.tx; };
+  auto devY = [&](float y) { return y * toDevice.sy + toDevice.ty; };
+
+  // Pixels beyond the rectangle grown by half the feather are all the outer colour.
+  const float halfFeather = paint.feather * 0.5f;
+  PixelRect band = OuterPixels(devX(paint.x0 - halfFeather), devY(paint.y0 - halfFeather),
+                               devX(paint.x0 + paint.x1 + halfFeather), devY(paint.y0 + paint.y1 + halfFeather));
+  band = {band.x0 - 1, band.y0 - 1, band.x1 + 1, band.y1 + 1};
+  const Bounds pb = path.ControlBounds();
+  const PixelRect pathPixels = OuterPixels(pb.minX, pb.minY, pb.maxX, pb.maxY);
+  const PixelRect reach = Intersect(limit, pathPixels);
+  if (reach.Empty()) return;
+  band = Intersect(band, reach);
+  if (band.Empty()) {
+    SetSolid(cr, field.Outer());
+    FillPathClipped(cr, path, nullptr, nullptr, limit);
+    return;
+  }
+
+  // Pixels deeper inside than the feather reaches are all the inner colour: a plain fill is cheaper there.
+  const float inset = std::min(0.0f, paint.radius - halfFeather);
+  const float innerHalfW = paint.x1 * 0.5f - paint.radius + inset;
+  const float innerHalfH = paint.y1 * 0.5f - paint.radius + inset;
+  PixelRect core{};
+  if (innerHalfW > 0.0f && innerHalfH > 0.0f) {
+    const float cx = paint.x0 + paint.x1 * 0.5f;
+    const float cy = paint.y0 + paint.y1 * 0.5f;
+    core = Intersect(InnerPixels(devX(cx - innerHalfW), devY(cy - innerHalfH), devX(cx + innerHalfW),
+                                 devY(cy + innerHalfH)),
+                     band);
+  }
+  const bool hasCore = !core.Empty();
+
+  // The band image: every pixel of `band` outside the core.
+  const int w = band.x1 - band.x0;
+  const int h = band.y1 - band.y0;
+  scratch.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  std::uint32_t* pixels = scratch.data();
+  const int coreX0 = hasCore ? core.x0 - band.x0 : 0;
+  const int coreX1 = hasCore ? core.x1 - band.x0 : 0;
+  std::vector<float> dxs(static_cast<std::size_t>(w));
+  for (int i = 0; i < w; ++i) dxs[static_cast<std::size_t>(i)] = field.Dx(band.x0 + i);
+  const float independent = field.RowIndependentBelow();
+  int templateRow = -1;
+  for (int j = 0; j < h; ++j) {
+    std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(j) * w;
+    const int py = band.y0 + j;
+    const bool inCoreRows = hasCore && py >= core.y0 && py < core.y1;
+    const float dy = field.Dy(py);
+    if (dy <= independent) {
+      if (templateRow >= 0) {
+        std::memcpy(row, pixels + static_cast<std::ptrdiff_t>(templateRow) * w, static_cast<std::size_t>(w) * 4);
+        continue;
+      }
+      templateRow = j;
+      for (int i = 0; i < w; ++i) row[i] = field.At(dxs[static_cast<std::size_t>(i)], independent - 1.0f);
+      continue;
+    }
+    if (hasCore) {
+      for (int i = 0; i < coreX0; ++i) row[i] = field.At(dxs[static_cast<std::size_t>(i)], dy);
+      // Between the core's columns the colour depends on the row alone.
+      if (!inCoreRows) std::fill(row + coreX0, row + coreX1, field.At(dxs[static_cast<std::size_t>(coreX0)], dy));
+      for (int i = coreX1; i < w; ++i) row[i] = field.At(dxs[static_cast<std::size_t>(i)], dy);
+    } else {
+      for (int i = 0; i < w; ++i) row[i] = field.At(dxs[static_cast<std::size_t>(i)], dy);
+    }
+  }
+
+  if (hasCore && (field.Inner() >> 24) != 0) {
+    SetSolid(cr, field.Inner());
+    FillPathClipped(cr, path, &core, nullptr, limit);
+  }
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
+                                                                 CAIRO_FORMAT_ARGB32, w, h, w * 4);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, -band.x0, -band.y0);
+  cairo_pattern_set_matrix(pattern, &m);
+  // Beyond the band the image's edge pixels, all outer colour, carry on.
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+  cairo_set_source(cr, pattern);
+  FillPathClipped(cr, path, nullptr, hasCore ? &core : nullptr, limit);
+  cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);  // let go of the pattern before its pixels go
+  cairo_pattern_destroy(pattern);
+  cairo_surface_destroy(surface);
+}
+
+}  // namespace vg::detail
