@@ -17,7 +17,7 @@ void Korvelin::ProcessBlock(const double* const* inputs, double* const* outputs,
       continue;
     }
     const double* in = inputs[i < nIn ? i : nIn - 1];
-    if (in != out) std::memmove(out, in, bytes);
+    if (in != out) std::memcpy(out, in, bytes);  // host buffers are either the same or apart
   }
 }
 

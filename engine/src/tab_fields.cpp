@@ -24,6 +24,7 @@ std::string EscapeField(std::string_view text) {
 }
 
 std::string UnescapeField(std::string_view field) {
+  if (field.find('\\') == std::string_view::npos) return std::string(field);
   std::string out;
   out.reserve(field.size());
   for (std::size_t i = 0; i < field.size(); ++i) {

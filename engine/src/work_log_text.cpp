@@ -38,6 +38,7 @@ void WorkLog::Parse(std::string_view text) {
   entries.clear();
   currentEntryId.clear();
   currentIndexHint_ = static_cast<std::size_t>(-1);
+  entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
   std::array<std::string_view, kRowFields> fields;
   ForEachLine(text, [&](std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -54,8 +55,9 @@ void WorkLog::Parse(std::string_view text) {
     e.comment = UnescapeField(fields[6]);
     entries.push_back(std::move(e));
   });
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const WorkLogEntry& a, const WorkLogEntry& b) { return a.start < b.start; });
+  auto byStart = [](const WorkLogEntry& a, const WorkLogEntry& b) { return a.start < b.start; };
+  // Logs are written in the order they grew, so they are nearly always sorted already.
+  if (!std::is_sorted(entries.begin(), entries.end(), byStart)) std::stable_sort(entries.begin(), entries.end(), byStart);
 }
 
 }  // namespace korvelin
