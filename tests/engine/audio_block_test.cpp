@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -77,6 +78,7 @@ TEST_F(AudioBlock, AllocatesNothingAndTakesNoLock) {
     for (int n : {1, 64, 512, 4096}) k->ProcessAudio(ins, layout == 0 ? 1 : 2, outs, layout == 2 ? 1 : 2, n);
   }
   std::size_t allocations = guard.Allocations(), locks = guard.Locks();
+  if (!testing_support::RealTimeGuard::CountsAllocations()) std::puts("allocations are counted in plain builds only");
   EXPECT_EQ(allocations, 0u);
   EXPECT_EQ(locks, 0u);
   // The guard itself sees a lock taken on this thread.

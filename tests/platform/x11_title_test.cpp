@@ -30,7 +30,11 @@ class XvfbServer {
     char buffer[32] = {};
     ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
     close(fds[0]);
-    if (got > 0) display_ = ":" + std::string(buffer, static_cast<std::size_t>(got - (buffer[got - 1] == '\n')));
+    if (got <= 0) return;
+    std::string number(buffer);
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    display_ = ":";
+    display_ += number;
   }
   ~XvfbServer() {
     if (pid_ > 0) {

@@ -36,6 +36,20 @@ void CountLock() {
 }
 }  // namespace
 
+// The sanitizers bring their own allocator and check that frees match it: count only in plain builds.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define KV_COUNT_ALLOCATIONS 1
+#endif
+
+bool testing_support::RealTimeGuard::CountsAllocations() {
+#ifdef KV_COUNT_ALLOCATIONS
+  return true;
+#else
+  return false;
+#endif
+}
+
+#ifdef KV_COUNT_ALLOCATIONS
 namespace {
 void* Allocate(std::size_t size) {
   CountAllocation();
@@ -63,6 +77,7 @@ void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#endif
 
 // Every std::mutex lock goes through pthread_mutex_lock; count it, then call the C library's own.
 extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex) {

@@ -13,6 +13,8 @@ class RealTimeGuard {
   RealTimeGuard(const RealTimeGuard&) = delete;
   RealTimeGuard& operator=(const RealTimeGuard&) = delete;
 
+  // False in sanitizer builds, whose allocator must not be replaced: Allocations() then stays 0.
+  static bool CountsAllocations();
   std::size_t Allocations() const;
   std::size_t Locks() const;
 };
