@@ -16,6 +16,7 @@ struct CallbackCounters {
   std::atomic<std::uint64_t> restartRequests{0};
   std::atomic<std::uint64_t> dirtyMarks{0};
   std::atomic<std::uint64_t> paramEdits{0};
+  std::atomic<std::uint64_t> outputParamValues{0};
   std::atomic<std::uint64_t> paramRescans{0};
   std::atomic<std::uint64_t> logLines{0};
   std::atomic<std::uint64_t> hostNameQueries{0};
@@ -29,6 +30,7 @@ struct CallbackCounters {
     c.restartRequests = restartRequests.load();
     c.dirtyMarks = dirtyMarks.load();
     c.paramEdits = paramEdits.load();
+    c.outputParamValues = outputParamValues.load();
     c.paramRescans = paramRescans.load();
     c.logLines = logLines.load();
     c.hostNameQueries = hostNameQueries.load();

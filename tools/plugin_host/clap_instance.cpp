@@ -324,6 +324,7 @@ std::vector<ParamInfo> ClapInstance::Params() {
     p.defaultValue = info.defaultValue;
     p.flags = info.flags;
     p.flagNames = ParamFlagNames(info.flags);
+    p.isReadOnly = (info.flags & clap_abi::kParamIsReadonly) != 0;
     if (info.flags & clap_abi::kParamIsStepped) p.stepCount = static_cast<std::int32_t>(info.maxValue - info.minValue);
     double value = info.defaultValue;
     if (params_->getValue(plugin_, info.id, &value)) p.value = value;

@@ -56,6 +56,7 @@ class ClapInstance final : public Instance {
   std::uint32_t LatencySamples() override;
   bool Process(const float* const* inputs, float* const* outputs, std::uint32_t frames) override;
   bool Process(const double* const* inputs, double* const* outputs, std::uint32_t frames) override;
+  bool HasState() const override { return state_ != nullptr; }
   bool SaveState(StateBlob* state, std::string* error) override;
   bool LoadState(const StateBlob& state, std::string* error) override;
   std::uint64_t LastLoadReadCalls() const override { return lastLoadReadCalls_; }

@@ -63,6 +63,7 @@ struct ParamInfo {
   std::string text;       // the plug-in's display text of the current value
   std::int32_t stepCount = 0;  // VST3 stepCount; CLAP: max - min for stepped parameters, else 0
   std::uint32_t flags = 0;     // the format's own flag bits
+  bool isReadOnly = false;     // a value the plug-in reports (meters), not one the host sets
   std::vector<std::string> flagNames;
 };
 
@@ -96,6 +97,7 @@ struct HostCallbackCounts {
   std::uint64_t restartRequests = 0;      // CLAP requestRestart, VST3 RestartComponent
   std::uint64_t dirtyMarks = 0;           // CLAP markDirty, VST3 SetDirty
   std::uint64_t paramEdits = 0;           // CLAP output param events, VST3 PerformEdit
+  std::uint64_t outputParamValues = 0;    // VST3 output parameter changes from process (meters)
   std::uint64_t paramRescans = 0;
   std::uint64_t logLines = 0;
   std::uint64_t hostNameQueries = 0;      // VST3 GetName calls

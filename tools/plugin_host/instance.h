@@ -52,6 +52,8 @@ class Instance {
   virtual bool Process(const float* const* inputs, float* const* outputs, std::uint32_t frames) = 0;
   virtual bool Process(const double* const* inputs, double* const* outputs, std::uint32_t frames) = 0;
 
+  // False when the plug-in keeps no state (a CLAP plug-in without "clap.state").
+  virtual bool HasState() const = 0;
   virtual bool SaveState(StateBlob* state, std::string* error) = 0;
   // Returns false, with the plug-in's refusal in `error`, when the plug-in rejects the state.
   virtual bool LoadState(const StateBlob& state, std::string* error) = 0;

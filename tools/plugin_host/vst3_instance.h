@@ -46,6 +46,7 @@ class Vst3Instance final : public Instance {
   std::uint32_t LatencySamples() override;
   bool Process(const float* const* inputs, float* const* outputs, std::uint32_t frames) override;
   bool Process(const double* const* inputs, double* const* outputs, std::uint32_t frames) override;
+  bool HasState() const override { return true; }
   bool SaveState(StateBlob* state, std::string* error) override;
   bool LoadState(const StateBlob& state, std::string* error) override;
   std::uint64_t LastLoadReadCalls() const override { return lastLoadReadCalls_; }

@@ -1,0 +1,37 @@
+// Command line of kv_plugin_host.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host_types.h"
+
+namespace kvhost {
+
+struct CliOptions {
+  std::string path;
+  HostOptions host;
+  int classIndex = -1;  // -1: the first audio plug-in class
+  std::optional<Layout> layout;  // empty: the plug-in's own main-bus layout
+  bool allLayouts = false;
+  SampleSize sampleSize = SampleSize::k32;
+  double sampleRate = 48000;
+  std::uint32_t blockSize = 512;
+  std::uint32_t blocks = 100;
+  std::vector<std::pair<std::string, double>> sets;  // parameter (name or id) = plain value
+  std::uint32_t idleMs = 0;
+  std::vector<std::string> watch;
+  std::uint32_t instances = 1;
+  std::uint32_t timeLoad = 0;
+  bool infoOnly = false;
+  bool help = false;
+};
+
+// Parses argv; on failure returns nullopt and sets `error`.
+std::optional<CliOptions> ParseCli(int argc, const char* const* argv, std::string* error);
+const char* CliUsage();
+
+}  // namespace kvhost

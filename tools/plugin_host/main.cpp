@@ -1,0 +1,309 @@
+// kv_plugin_host: loads a .clap or .vst3 the way a DAW does and drives it, printing what it finds.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio_run.h"
+#include "cli_options.h"
+#include "main_loop.h"
+#include "module.h"
+#include "report.h"
+#include "text.h"
+
+namespace {
+
+using namespace kvhost;
+
+void Print(const std::string& text) { std::fputs(text.c_str(), stdout); }
+
+std::string LayoutName(Layout l) { return std::to_string(l.inputs) + "-" + std::to_string(l.outputs); }
+const char* SizeName(SampleSize s) { return s == SampleSize::k64 ? "64-bit" : "32-bit"; }
+
+std::string Db(double peak) {
+  if (peak <= 0) return "-inf dBFS";
+  return FormatFixed(20.0 * std::log10(peak), 1) + " dBFS";
+}
+
+Layout DefaultLayout(Instance& instance) {
+  Layout layout{0, 0};
+  bool haveIn = false;
+  bool haveOut = false;
+  for (const auto& bus : instance.Buses()) {
+    if (bus.type.rfind("event", 0) == 0) continue;
+    if (bus.isInput && !haveIn) {
+      layout.inputs = bus.channels;
+      haveIn = true;
+    } else if (!bus.isInput && !haveOut) {
+      layout.outputs = bus.channels;
+      haveOut = true;
+    }
+  }
+  return layout;
+}
+
+int TimeLoads(const CliOptions& o) {
+  std::vector<double> loads;
+  std::vector<double> creates;
+  MainLoop loop;
+  for (std::uint32_t i = 0; i < o.timeLoad; ++i) {
+    std::string error;
+    auto module = Module::Load(o.path, loop, o.host, &error);
+    if (!module) {
+      Print("error: " + error + "\n");
+      return 1;
+    }
+    const int cls = o.classIndex >= 0 ? o.classIndex : module->FirstPluginClass();
+    auto instance = cls >= 0 ? module->CreateInstance(static_cast<std::size_t>(cls), &error) : nullptr;
+    if (!instance) {
+      Print("error: " + error + "\n");
+      return 1;
+    }
+    loads.push_back(module->LoadMilliseconds());
+    creates.push_back(instance->CreateMilliseconds());
+  }
+  auto summary = [](const char* label, std::vector<double> v) {
+    const double first = v.front();
+    std::sort(v.begin(), v.end());
+    return std::string(label) + "first " + Milliseconds(first) + ", min " + Milliseconds(v.front()) + ", median " +
+           Milliseconds(v[v.size() / 2]) + ", max " + Milliseconds(v.back()) + "\n";
+  };
+  Print("Timing       " + std::to_string(o.timeLoad) + " rounds of load + create + destroy + unload: " + o.path + "\n");
+  Print(summary("  load       ", loads));
+  Print(summary("  create     ", creates));
+  std::vector<double> sums;
+  for (std::size_t i = 0; i < loads.size(); ++i) sums.push_back(loads[i] + creates[i]);
+  Print(summary("  together   ", sums));
+  return 0;
+}
+
+bool ProcessIn(Instance& instance, const CliOptions& o, Layout layout, SampleSize size, bool required,
+               const std::string& label) {
+  std::string error;
+  const std::string what = "Processing   " + label + LayoutName(layout) + ", " + SizeName(size) + ": ";
+  if (!instance.Activate(o.sampleRate, o.blockSize, layout, size, &error)) {
+    Print(what + "refused (" + error + ")\n");
+    return !required;
+  }
+  const auto result = RunBlocks(instance, layout, size, o.sampleRate, o.blockSize, o.blocks);
+  if (!result) {
+    Print(what + "process FAILED\n");
+    return false;
+  }
+  Print(what + std::to_string(result->blocks) + " blocks of " + std::to_string(o.blockSize) + " at " +
+        FormatNumber(o.sampleRate) + " Hz, in peak " + Db(result->inputPeak) + ", out peak " +
+        Db(result->outputPeak) + ", max |out - in| " + FormatNumber(result->maxDifference) + "\n");
+  return true;
+}
+
+// Runs the host's main loop for `ms` while another thread processes audio in real time.
+void IdleWithAudio(MainLoop& loop, Instance& instance, const CliOptions& o, Layout layout) {
+  std::atomic<bool> stop{false};
+  std::atomic<bool> failed{false};
+  std::thread audio([&] {
+    const auto blockTime = std::chrono::duration<double>(o.blockSize / o.sampleRate);
+    auto next = std::chrono::steady_clock::now();
+    while (!stop.load()) {
+      if (!RunBlocks(instance, layout, o.sampleSize, o.sampleRate, o.blockSize, 1)) failed.store(true);
+      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(blockTime);
+      std::this_thread::sleep_until(next);
+    }
+  });
+  const std::uint32_t slice = o.watch.empty() ? o.idleMs : 1000;
+  std::uint32_t elapsed = 0;
+  while (elapsed < o.idleMs) {
+    const std::uint32_t step = std::min(slice, o.idleMs - elapsed);
+    loop.RunFor(std::chrono::milliseconds(step));
+    elapsed += step;
+    for (const auto& name : o.watch) {
+      if (const auto p = instance.FindParam(name)) {
+        Print("  after " + FormatFixed(elapsed / 1000.0, 1) + " s   \"" + p->name + "\" = \"" + DisplayText(*p) + "\"\n");
+      }
+    }
+  }
+  stop.store(true);
+  audio.join();
+  if (failed.load()) Print("  (a process call failed while idle)\n");
+}
+
+bool SameValues(const std::vector<ParamInfo>& a, const std::vector<ParamInfo>& b, std::string* report) {
+  bool same = a.size() == b.size();
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    if (a[i].isReadOnly) continue;  // meters and host-side figures, not state
+    if (a[i].id != b[i].id || std::abs(a[i].normalized - b[i].normalized) > 1e-9) {
+      same = false;
+      *report += "  differs     \"" + a[i].name + "\": saved \"" + a[i].text + "\", restored \"" + b[i].text + "\"\n";
+    }
+  }
+  return same;
+}
+
+// Saves the state of `main`, restores it into a fresh instance and compares the parameters and the bytes saved
+// again.
+bool SaveAndRestore(Module& module, Instance& main, std::size_t cls, const CliOptions& o) {
+  std::string error;
+  StateBlob state;
+  if (!main.SaveState(&state, &error)) {
+    Print("State        save FAILED: " + error + "\n");
+    return false;
+  }
+  Print(std::string("State        saved ") + (o.host.oneBytePerStreamCall ? "(1 byte per call) " : "") +
+        DescribeState(state) + "\n");
+  const auto savedParams = main.Params();
+  auto fresh = module.CreateInstance(cls, &error);
+  if (!fresh) {
+    Print("error: creating the fresh instance failed: " + error + "\n");
+    return false;
+  }
+  if (!fresh->LoadState(state, &error)) {
+    Print("State        restore FAILED: " + error + "\n");
+    return false;
+  }
+  std::string differences;
+  const bool same = SameValues(savedParams, fresh->Params(), &differences);
+  StateBlob again;
+  const bool sameBytes = fresh->SaveState(&again, &error) && again.component == state.component;
+  const std::uint64_t reads = fresh->LastLoadReadCalls();
+  Print("State        restored into a fresh instance in " + std::to_string(reads) + " read call" +
+        (reads == 1 ? "" : "s") + "; parameters " + (same ? "equal" : "DIFFER") + "; saved again: " +
+        (sameBytes ? "same bytes" : "different bytes") + "\n");
+  Print(differences);
+  return same;
+}
+
+int Run(const CliOptions& o) {
+  MainLoop loop;
+  std::string error;
+  auto module = Module::Load(o.path, loop, o.host, &error);
+  if (!module) {
+    Print("error: " + error + "\n");
+    return 1;
+  }
+  const ModuleInfo& info = module->Info();
+  Print(DescribeModule(info, module->LoadMilliseconds()));
+  for (std::size_t i = 0; i < info.classes.size(); ++i) Print(DescribeClass(info.classes[i], i, info.format));
+  const int cls = o.classIndex >= 0 ? o.classIndex : module->FirstPluginClass();
+  if (cls < 0 || static_cast<std::size_t>(cls) >= info.classes.size()) {
+    Print("error: no plug-in class to instantiate\n");
+    return 1;
+  }
+  if (o.infoOnly) return 0;
+
+  bool ok = true;
+  std::vector<std::unique_ptr<Instance>> instances;
+  for (std::uint32_t i = 0; i < std::max<std::uint32_t>(o.instances, 1); ++i) {
+    auto instance = module->CreateInstance(static_cast<std::size_t>(cls), &error);
+    if (!instance) {
+      Print("error: creating an instance failed: " + error + "\n");
+      return 1;
+    }
+    Print("Instance " + std::to_string(i) + "   created in " + Milliseconds(instance->CreateMilliseconds()) +
+          " (host name \"" + o.host.hostName + "\"" +
+          (info.format == Format::kVst3 ? (instance->IsSingleComponent() ? ", single component" : ", separate controller")
+                                        : std::string()) +
+          ")\n");
+    instances.push_back(std::move(instance));
+  }
+  Instance& main = *instances.front();
+  Print(DescribeBuses(main.Buses()));
+  Print(DescribeParams(main.Params()));
+
+  const Layout layout = o.layout ? *o.layout : DefaultLayout(main);
+  if (o.allLayouts) {
+    std::vector<SampleSize> sizes{SampleSize::k32};
+    if (main.SupportsSampleSize(SampleSize::k64)) sizes.push_back(SampleSize::k64);
+    for (const SampleSize size : sizes) {
+      for (const Layout l : {Layout{1, 1}, Layout{1, 2}, Layout{2, 2}}) {
+        for (std::size_t i = 0; i < instances.size(); ++i) {
+          const std::string label = instances.size() > 1 ? "#" + std::to_string(i) + " " : "";
+          ok = ProcessIn(*instances[i], o, l, size, false, label) && ok;
+          instances[i]->Deactivate();
+        }
+      }
+    }
+  }
+  for (std::size_t i = 0; i < instances.size(); ++i) {
+    const std::string label = instances.size() > 1 ? "#" + std::to_string(i) + " " : "";
+    ok = ProcessIn(*instances[i], o, layout, o.sampleSize, true, label) && ok;
+  }
+  if (!main.IsActive()) {
+    Print("error: the instance could not be activated in " + LayoutName(layout) + "\n");
+    return 1;
+  }
+
+  for (const auto& [name, value] : o.sets) {
+    const auto p = main.FindParam(name);
+    if (!p) {
+      Print("error: no parameter \"" + name + "\"\n");
+      ok = false;
+      continue;
+    }
+    // The change reaches the processor with the next block, as in a playing DAW.
+    if (!main.SetParam(p->id, value, ValueKind::kPlain, &error) ||
+        !RunBlocks(main, layout, o.sampleSize, o.sampleRate, o.blockSize, 1)) {
+      Print("error: setting \"" + name + "\" failed: " + error + "\n");
+      ok = false;
+      continue;
+    }
+    const auto after = main.FindParam(name);
+    Print("Set          \"" + p->name + "\" = " + FormatNumber(value) + "  ->  \"" + (after ? DisplayText(*after) : "") +
+          "\"\n");
+  }
+  if (o.idleMs > 0) {
+    const auto before = module->Counts();
+    Print("Idle         " + std::to_string(o.idleMs) + " ms of host main loop while audio flows" +
+          (o.host.offerRunLoop ? "" : " (no run loop offered)") + "\n");
+    IdleWithAudio(loop, main, o, layout);
+    const auto after = module->Counts();
+    Print("  timer calls " + std::to_string(after.timerCalls - before.timerCalls) + ", timers registered " +
+          std::to_string(after.timersRegistered) + ", main-thread callbacks " +
+          std::to_string(after.mainThreadCallbacks - before.mainThreadCallbacks) + "\n");
+  }
+
+  if (main.HasState()) {
+    ok = SaveAndRestore(*module, main, static_cast<std::size_t>(cls), o) && ok;
+  } else {
+    Print("State        the plug-in offers no state to save\n");
+  }
+
+  const auto counts = module->Counts();
+  Print("Host calls   timers registered " + std::to_string(counts.timersRegistered) + ", timer calls " +
+        std::to_string(counts.timerCalls) + ", fds " + std::to_string(counts.fdsRegistered) + ", dirty marks " +
+        std::to_string(counts.dirtyMarks) + ", restart requests " + std::to_string(counts.restartRequests) +
+        ", edits from the plug-in " + std::to_string(counts.paramEdits) +
+        (counts.outputParamValues > 0 ? ", output values " + std::to_string(counts.outputParamValues)
+                                      : std::string()) +
+        (info.format == Format::kVst3 ? ", host name asked " + std::to_string(counts.hostNameQueries) + "x"
+                                      : std::string()) +
+        (counts.logLines > 0 && !o.host.printPluginLog ? ", log lines " + std::to_string(counts.logLines)
+                                                       : std::string()) +
+        "\n");
+  for (auto& instance : instances) instance->Deactivate();
+  instances.clear();
+  module.reset();
+  Print(ok ? "Result       ok\n" : "Result       FAILED\n");
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = kvhost::ParseCli(argc, argv, &error);
+  if (!options) {
+    std::fprintf(stderr, "kv_plugin_host: %s\n%s", error.c_str(), kvhost::CliUsage());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(kvhost::CliUsage(), stdout);
+    return 0;
+  }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (options->timeLoad > 0) return TimeLoads(*options);
+  return Run(*options);
+}
