@@ -28,7 +28,7 @@ std::size_t RealTimeGuard::Locks() const { return locks; }
 }  // namespace testing_support
 
 namespace {
-void CountAllocation() {
+[[maybe_unused]] void CountAllocation() {
   if (testing_support::counting) ++testing_support::allocations;
 }
 void CountLock() {
