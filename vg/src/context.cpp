@@ -228,15 +228,7 @@ void Context::BezierTo(float c1x, float c1y, float c2x, float c2y, float x, floa
 }
 
 void Context::QuadTo(float cx, float cy, float x, float y) {
-  if (!impl_->path.HasCurrentPoint()) {
-    MoveTo(cx, cy);
-    LineTo(x, y);
-    return;
-  }
-  // The current point is kept in device pixels; raise the curve to a cubic there.
-  const Point c = impl_->Map(cx, cy);
-  const Point p = impl_->Map(x, y);
-  impl_->path.QuadTo(c, p);
+  impl_->path.QuadTo(impl_->Map(cx, cy), impl_->Map(x, y));
 }
 
 void Context::Arc(float cx, float cy, float r, float a0, float a1, Direction dir) {

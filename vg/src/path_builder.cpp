@@ -44,6 +44,12 @@ void PathBuilder::CubicTo(Point c1, Point c2, Point p) {
   current_ = p;
 }
 
+void PathBuilder::QuadTo(Point c, Point p) {
+  const Point p0 = hasCurrent_ ? current_ : c;
+  constexpr float k = 2.0f / 3.0f;
+  CubicTo({p0.x + k * (c.x - p0.x), p0.y + k * (c.y - p0.y)}, {p.x + k * (c.x - p.x), p.y + k * (c.y - p.y)}, p);
+}
+
 void PathBuilder::Close() {
   if (!open_) return;
   SubPath& sub = subPaths_.back();

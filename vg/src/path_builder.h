@@ -25,6 +25,7 @@ class PathBuilder {
   // segment starts a new sub-path at the closed one's start.
   void LineTo(Point p);
   void CubicTo(Point c1, Point c2, Point p);
+  void QuadTo(Point c, Point p);  // kept as the equivalent cubic
   void Close();
   void SetWinding(Winding winding);  // of the latest sub-path
 

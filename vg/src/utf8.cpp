@@ -27,17 +27,13 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
     ++pos;
     return kReplacementChar;
   }
-  if (text.size() - pos < length) {
-    ++pos;
-    return kReplacementChar;
-  }
   for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[pos + i]);
-    if ((next & 0xC0) != 0x80) {
-      ++pos;
+    if (pos + i >= text.size() || (static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) {
+      // Cut short: the lead and the continuation bytes present make one replacement.
+      pos += i;
       return kReplacementChar;
     }
-    cp = (cp << 6) | (next & 0x3Fu);
+    cp = (cp << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3Fu);
   }
   if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
     ++pos;

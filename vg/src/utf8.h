@@ -1,6 +1,7 @@
 #pragma once
-// UTF-8 decoding for text layout. Never reads past the end of the view; a malformed or cut-short sequence decodes as
-// U+FFFD and consumes one byte, so offsets always stay on byte positions that a well-formed text would have.
+// UTF-8 decoding for text layout. Never reads past the end of the view. A cut-short sequence (a lead byte followed by
+// fewer continuation bytes than it announces) decodes as one U+FFFD covering the bytes present; any other malformed
+// byte decodes as U+FFFD on its own.
 
 #include <cstddef>
 #include <string_view>
