@@ -66,7 +66,7 @@ double ParseLeadingDouble(std::string_view text) {
       bool tiny = e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-';
       magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
     } else if (result.ec != std::errc()) {
-      magnitude = 0.0;
+      return 0.0;  // no number at all: a plain zero, whatever sign came first
     }
   }
   return negative ? -magnitude : magnitude;
