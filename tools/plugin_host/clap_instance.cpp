@@ -272,10 +272,11 @@ bool ClapInstance::UnregisterFd(int fd) {
   return loop_.RemoveFd(fd);
 }
 
+// A plug-in's own edits come wrapped in gestures; values without one are what it reports (meters).
 void ClapInstance::OnOutputEvent(const clap_abi::EventHeader* event) {
-  if (event != nullptr && event->spaceId == clap_abi::kCoreEventSpaceId && event->type == clap_abi::kEventParamValue) {
-    ++counters_.paramEdits;
-  }
+  if (event == nullptr || event->spaceId != clap_abi::kCoreEventSpaceId) return;
+  if (event->type == clap_abi::kEventParamGestureBegin) ++counters_.paramEdits;
+  if (event->type == clap_abi::kEventParamValue) ++counters_.outputParamValues;
 }
 
 bool ClapInstance::QueryPorts(bool isInput, std::vector<clap_abi::AudioPortInfo>* ports) {
@@ -300,7 +301,8 @@ std::vector<BusInfo> ClapInstance::Buses() {
       bus.name = FixedString(p.name, sizeof p.name);
       bus.isInput = isInput;
       bus.channels = p.channelCount;
-      bus.type = p.portType != nullptr ? p.portType : "";
+      bus.type = (p.flags & clap_abi::kAudioPortIsMain) ? "main" : "aux";
+      if (p.portType != nullptr && *p.portType != 0) bus.type += std::string(" ") + p.portType;
       bus.flags = p.flags;
       buses.push_back(bus);
     }

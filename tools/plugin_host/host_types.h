@@ -96,8 +96,8 @@ struct HostCallbackCounts {
   std::uint64_t mainThreadCallbacks = 0;  // CLAP requestCallback answered
   std::uint64_t restartRequests = 0;      // CLAP requestRestart, VST3 RestartComponent
   std::uint64_t dirtyMarks = 0;           // CLAP markDirty, VST3 SetDirty
-  std::uint64_t paramEdits = 0;           // CLAP output param events, VST3 PerformEdit
-  std::uint64_t outputParamValues = 0;    // VST3 output parameter changes from process (meters)
+  std::uint64_t paramEdits = 0;           // CLAP gestures from the plug-in, VST3 PerformEdit
+  std::uint64_t outputParamValues = 0;    // values the plug-in reports from process (meters)
   std::uint64_t paramRescans = 0;
   std::uint64_t logLines = 0;
   std::uint64_t hostNameQueries = 0;      // VST3 GetName calls

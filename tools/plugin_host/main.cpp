@@ -278,7 +278,7 @@ int Run(const CliOptions& o) {
         ", edits from the plug-in " + std::to_string(counts.paramEdits) +
         (counts.outputParamValues > 0 ? ", output values " + std::to_string(counts.outputParamValues)
                                       : std::string()) +
-        (info.format == Format::kVst3 ? ", host name asked " + std::to_string(counts.hostNameQueries) + "x"
+        (info.format == Format::kVst3 ? ", host name asked " + std::to_string(counts.hostNameQueries) + " times"
                                       : std::string()) +
         (counts.logLines > 0 && !o.host.printPluginLog ? ", log lines " + std::to_string(counts.logLines)
                                                        : std::string()) +

@@ -38,11 +38,14 @@ std::string Join(const std::vector<std::string>& parts, const char* separator) {
 }  // namespace
 
 std::string DisplayText(const ParamInfo& p) {
-  std::string text = p.text;
-  if (!p.units.empty() && text.find(p.units) == std::string::npos) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    text += " " + p.units;
-  }
+  auto trimmed = [](std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.front() == ' ') s.erase(s.begin());
+    return s;
+  };
+  std::string text = trimmed(p.text);
+  const std::string units = trimmed(p.units);
+  if (!units.empty() && text.find(units) == std::string::npos) text += " " + units;
   return text;
 }
 
@@ -99,13 +102,18 @@ std::string DescribeBuses(const std::vector<BusInfo>& buses) {
 
 std::string DescribeParams(const std::vector<ParamInfo>& params) {
   std::string out = "Parameters   " + std::to_string(params.size()) + "\n";
-  std::size_t nameWidth = 4;
-  for (const auto& p : params) nameWidth = std::max(nameWidth, p.name.size() + 2);
-  out += "  " + Pad("id", 6) + Pad("name", nameWidth) + Pad("value", 18) + Pad("range", 22) + Pad("default", 10) +
-         "steps  flags\n";
+  // Widths fit the longest entry: quotes and one space around each.
+  std::size_t nameWidth = 6;
+  std::size_t valueWidth = 7;
+  for (const auto& p : params) {
+    nameWidth = std::max(nameWidth, p.name.size() + 3);
+    valueWidth = std::max(valueWidth, DisplayText(p).size() + 3);
+  }
+  out += "  " + Pad("id", 6) + Pad("name", nameWidth) + Pad("value", valueWidth) + Pad("range", 22) +
+         Pad("default", 10) + "steps  flags\n";
   for (const auto& p : params) {
     const std::string text = DisplayText(p);
-    out += "  " + Pad(std::to_string(p.id), 6) + Pad(Quote(p.name), nameWidth) + Pad(Quote(text), 18) +
+    out += "  " + Pad(std::to_string(p.id), 6) + Pad(Quote(p.name), nameWidth) + Pad(Quote(text), valueWidth) +
            Pad(Number(p.minValue) + " .. " + Number(p.maxValue), 22) + Pad(Number(p.defaultValue), 10) + Pad(std::to_string(p.stepCount), 7) +
            (p.flagNames.empty() ? std::string("-") : Join(p.flagNames, ",")) + "\n";
   }

@@ -1,0 +1,52 @@
+// Interface ids in memory, as the Linux byte order lays them out: each 32-bit word big-endian.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "vst3_abi/audio_processor.h"
+#include "vst3_abi/component.h"
+#include "vst3_abi/edit_controller.h"
+#include "vst3_abi/funknown.h"
+#include "vst3_abi/linux_run_loop.h"
+#include "vst3_abi/plugin_factory.h"
+
+namespace {
+
+using namespace vst3_abi;
+
+std::string Hex(const Uid& uid) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : uid) {
+    const auto b = static_cast<unsigned char>(c);
+    out += kDigits[b >> 4];
+    out += kDigits[b & 0xF];
+  }
+  return out;
+}
+
+TEST(Vst3InterfaceIds, BytesFollowTheLinuxOrder) {
+  const struct {
+    const Uid& uid;
+    const char* bytes;
+  } kCases[] = {
+      {FUnknown::kIid, "0000000000000000C000000000000046"},
+      {IPluginBase::kIid, "22888DDB156E45AE8358B34808190625"},
+      {IPluginFactory3::kIid, "4555A2ABC1234E579B12291036878931"},
+      {IComponent::kIid, "E831FF31F2D54301928EBBEE25697802"},
+      {IAudioProcessor::kIid, "42043F99B7DA453CA569E79D9AAEC33D"},
+      {IEditController::kIid, "DCD7BBE37742448DA874AACC979C759E"},
+      {IRunLoop::kIid, "18C3536697764F1A9C5B83857A871389"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Hex(c.uid), c.bytes);
+}
+
+TEST(Vst3InterfaceIds, ComparisonUsesAllSixteenBytes) {
+  Uid other = IComponent::kIid;
+  EXPECT_TRUE(UidEquals(other.data(), IComponent::kIid));
+  other[15] = static_cast<char>(other[15] ^ 1);
+  EXPECT_FALSE(UidEquals(other.data(), IComponent::kIid));
+  EXPECT_FALSE(UidEquals(nullptr, IComponent::kIid));
+}
+
+}  // namespace
