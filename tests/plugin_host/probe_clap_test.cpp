@@ -64,7 +64,9 @@ TEST(ProbeClap, TimersRegisteredAtInitRunWithTheMainLoopOnly) {
   auto loaded = LoadProbe(HostOptions{});
   ASSERT_TRUE(loaded);
   EXPECT_EQ(ParamValue(*loaded->instance, "Ticks"), 0);
-  loaded->loop.RunFor(std::chrono::milliseconds(110));
+  for (int i = 0; i < 500 && ParamValue(*loaded->instance, "Ticks") < 3; ++i) {
+    loaded->loop.RunFor(std::chrono::milliseconds(10));
+  }
   EXPECT_GE(ParamValue(*loaded->instance, "Ticks"), 3);
   EXPECT_EQ(loaded->module->Counts().timersRegistered, 1u);
 

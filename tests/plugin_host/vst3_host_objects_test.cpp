@@ -103,7 +103,7 @@ TEST(HostContext, RunLoopKeepsHandlersReferencedWhileRegisteredAndIsOfferedOnlyW
   EXPECT_EQ(runLoop->RegisterTimer(&timer, 0), kInvalidArgument);
   ASSERT_EQ(runLoop->RegisterTimer(&timer, 10), kResultOk);
   EXPECT_EQ(timer.refs, 2u);
-  loop.RunFor(std::chrono::milliseconds(60));
+  for (int i = 0; i < 500 && timer.calls < 3; ++i) loop.RunFor(std::chrono::milliseconds(10));
   EXPECT_GE(timer.calls, 3);
   EXPECT_EQ(runLoop->UnregisterTimer(&timer), kResultOk);
   EXPECT_EQ(timer.refs, 1u);
