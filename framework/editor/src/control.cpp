@@ -17,11 +17,13 @@ void Control::Attach(Graphics* ui, int tag, std::string group) {
 }
 
 void Control::SetRECT(const Rect& r) {
+  if (ui_ != nullptr) ui_->AddDirtyArea(drawRect_);
   drawRect_ = r;
   SetDirty(false);
 }
 
 void Control::SetTargetAndDrawRECTs(const Rect& r) {
+  if (ui_ != nullptr) ui_->AddDirtyArea(drawRect_);
   drawRect_ = r;
   hitRect_ = r;
   mouseIsOver_ = false;

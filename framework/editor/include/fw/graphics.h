@@ -84,6 +84,8 @@ class Graphics : public EditorView {
   vg::Context& GetDrawContext() { return vg_; }
   // Whether anything needs drawing: a visible dirty control, the grip, the text entry.
   bool IsDirty() const;
+  // Asks for an area to be drawn again that no dirty control may cover (where a control was before it moved).
+  void AddDirtyArea(const Rect& area) { erase_ = erase_.Union(area); }
   // The union of the draw rects of what is dirty (empty when nothing is).
   Rect DirtyRect() const;
   // Draws into `target` at `pixelRatio` pixels a design unit: everything when `all`, else only the dirty area
