@@ -3,6 +3,7 @@
 #include "clap_abi/entry.h"
 #include "clap_abi/events.h"
 #include "clap_abi/ext/audio_ports.h"
+#include "clap_abi/ext/audio_ports_config.h"
 #include "clap_abi/ext/gui.h"
 #include "clap_abi/ext/latency.h"
 #include "clap_abi/ext/log.h"

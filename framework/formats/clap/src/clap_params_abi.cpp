@@ -1,0 +1,38 @@
+// C-ABI trampolines of "clap.params".
+#include "clap_extensions.h"
+#include "clap_wrapper.h"
+
+namespace fw {
+
+using namespace clap_abi;
+
+namespace {
+
+std::uint32_t Count(const clap_abi::Plugin* plugin) { return ClapWrapper::From(plugin)->ParamCount(); }
+
+bool GetInfo(const clap_abi::Plugin* plugin, std::uint32_t index, ParamInfo* info) {
+  return info != nullptr && ClapWrapper::From(plugin)->ParamInfo(index, *info);
+}
+
+bool GetValue(const clap_abi::Plugin* plugin, Id id, double* value) {
+  return value != nullptr && ClapWrapper::From(plugin)->ParamValue(id, *value);
+}
+
+bool ValueToText(const clap_abi::Plugin* plugin, Id id, double value, char* out, std::uint32_t capacity) {
+  return ClapWrapper::From(plugin)->ValueToText(id, value, out, capacity);
+}
+
+bool TextToValue(const clap_abi::Plugin* plugin, Id id, const char* text, double* value) {
+  return value != nullptr && ClapWrapper::From(plugin)->TextToValue(id, text, *value);
+}
+
+// Parameter values only: nothing to send back.
+void Flush(const clap_abi::Plugin* plugin, const InputEvents* in, const OutputEvents*) {
+  ClapWrapper::From(plugin)->ApplyEvents(in);
+}
+
+}  // namespace
+
+const PluginParams kClapParams{Count, GetInfo, GetValue, ValueToText, TextToValue, Flush};
+
+}  // namespace fw

@@ -1,0 +1,28 @@
+// C-ABI trampolines of "clap.state", "clap.latency" and "clap.timer-support".
+#include "clap_extensions.h"
+#include "clap_wrapper.h"
+
+namespace fw {
+
+using namespace clap_abi;
+
+namespace {
+
+bool Save(const clap_abi::Plugin* plugin, const OStream* stream) {
+  return stream != nullptr && ClapWrapper::From(plugin)->SaveState(*stream);
+}
+
+bool Load(const clap_abi::Plugin* plugin, const IStream* stream) {
+  return stream != nullptr && ClapWrapper::From(plugin)->LoadState(*stream);
+}
+
+std::uint32_t LatencyGet(const clap_abi::Plugin* plugin) { return ClapWrapper::From(plugin)->Latency(); }
+void OnTimer(const clap_abi::Plugin* plugin, Id timerId) { ClapWrapper::From(plugin)->OnTimer(timerId); }
+
+}  // namespace
+
+const PluginState kClapState{Save, Load};
+const PluginLatency kClapLatency{LatencyGet};
+const PluginTimerSupport kClapTimerSupport{OnTimer};
+
+}  // namespace fw

@@ -1,0 +1,76 @@
+// The CLAP wrapper's parameters: the plug-in's own, by index as id, with plain values.
+#include <cstring>
+#include <string>
+
+#include "clap_wrapper.h"
+#include "fw/formats/utf_text.h"
+
+namespace fw {
+
+using namespace clap_abi;
+
+std::uint32_t ClapWrapper::ParamCount() const { return static_cast<std::uint32_t>(plugin_->NParams()); }
+
+bool ClapWrapper::ParamInfo(std::uint32_t index, clap_abi::ParamInfo& info) const {
+  if (index >= ParamCount()) return false;
+  const Param& param = *plugin_->GetParam(static_cast<int>(index));
+  std::memset(&info, 0, sizeof info);
+  info.id = index;
+  std::uint32_t flags = 0;
+  if (param.Kind() != ParamKind::kDouble) flags |= kParamIsStepped;
+  // Bools and enums are lists of named values; every value has its text.
+  if (param.Kind() == ParamKind::kBool || param.Kind() == ParamKind::kEnum) flags |= kParamIsEnum;
+  if (param.CanAutomate()) flags |= kParamIsAutomatable;
+  info.flags = flags;
+  info.cookie = nullptr;
+  CopyUtf8(param.Name(), info.name, sizeof info.name);
+  CopyUtf8(param.Group(), info.module, sizeof info.module);
+  info.minValue = param.Min();
+  info.maxValue = param.Max();
+  info.defaultValue = param.Default();
+  return true;
+}
+
+bool ClapWrapper::ParamValue(Id id, double& value) const {
+  const Param* param = plugin_->GetParam(static_cast<int>(std::min<Id>(id, INT32_MAX)));
+  if (param == nullptr) return false;
+  value = param->Value();
+  return true;
+}
+
+bool ClapWrapper::ValueToText(Id id, double value, char* out, std::uint32_t capacity) const {
+  const Param* param = plugin_->GetParam(static_cast<int>(std::min<Id>(id, INT32_MAX)));
+  if (param == nullptr || out == nullptr || capacity == 0) return false;
+  // CLAP has no unit field: the unit follows the value, as hosts show it.
+  std::string text = param->DisplayText(value);
+  if (!param->Label().empty()) text += " " + param->Label();
+  CopyUtf8(text, out, capacity);
+  return true;
+}
+
+bool ClapWrapper::TextToValue(Id id, const char* text, double& value) const {
+  const Param* param = plugin_->GetParam(static_cast<int>(std::min<Id>(id, INT32_MAX)));
+  if (param == nullptr || text == nullptr) return false;
+  const std::optional<double> plain = param->ValueOfText(text);
+  if (!plain) return false;
+  value = *plain;
+  return true;
+}
+
+void ClapWrapper::ApplyEvents(const InputEvents* events) noexcept {
+  if (events == nullptr || events->size == nullptr || events->get == nullptr) return;
+  const std::uint32_t count = events->size(events);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const EventHeader* header = events->get(events, i);
+    if (header == nullptr || header->spaceId != kCoreEventSpaceId || header->type != kEventParamValue ||
+        header->size < sizeof(EventParamValue)) {
+      continue;
+    }
+    const auto* event = reinterpret_cast<const EventParamValue*>(header);
+    if (Param* param = plugin_->GetParam(static_cast<int>(std::min<Id>(event->paramId, INT32_MAX)))) {
+      param->Set(event->value);
+    }
+  }
+}
+
+}  // namespace fw

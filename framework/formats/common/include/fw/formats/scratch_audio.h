@@ -1,0 +1,103 @@
+#pragma once
+// The double-precision channel buffers between a host's audio and the plug-in, which processes doubles. Hosts hand
+// floats (or doubles with missing channel pointers); the samples are converted through these buffers, in slices no
+// longer than the prepared size, so a host block longer than announced is still processed whole.
+//
+// [main-thread] Prepare (allocates; only while the instance is inactive). [audio-thread] Process: no allocation, no
+// lock, no system call.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "fw/plugin.h"
+
+namespace fw {
+
+class ScratchAudio {
+ public:
+  static constexpr int kMaxChannels = 8;
+
+  // Room for maxFrames samples on up to maxInputs input and maxOutputs output channels (each capped at kMaxChannels).
+  void Prepare(int maxInputs, int maxOutputs, int maxFrames);
+  int MaxFrames() const noexcept { return maxFrames_; }
+  int MaxInputs() const noexcept { return maxInputs_; }
+  int MaxOutputs() const noexcept { return maxOutputs_; }
+
+  // Runs the plug-in's audio for one host block. `inputs` may be nullptr (no input), as may any channel pointer: a
+  // missing input channel reads as silence, a missing output channel is skipped. Channels beyond the prepared counts
+  // are not given to the plug-in; such output channels are cleared.
+  template <typename InSample, typename OutSample>
+  void Process(Plugin& plugin, const InSample* const* inputs, int nInputs, OutSample* const* outputs, int nOutputs,
+               int nFrames) noexcept;
+
+ private:
+  template <typename Sample>
+  static bool AllPresent(const Sample* const* channels, int n) noexcept {
+    if (n > 0 && channels == nullptr) return false;
+    for (int c = 0; c < n; ++c) {
+      if (channels[c] == nullptr) return false;
+    }
+    return true;
+  }
+
+  std::vector<double> storage_;
+  double* in_[kMaxChannels] = {};
+  double* out_[kMaxChannels] = {};
+  int maxInputs_ = 0;
+  int maxOutputs_ = 0;
+  int maxFrames_ = 0;
+};
+
+template <typename InSample, typename OutSample>
+void ScratchAudio::Process(Plugin& plugin, const InSample* const* inputs, int nInputs, OutSample* const* outputs,
+                           int nOutputs, int nFrames) noexcept {
+  if (nFrames <= 0 || nOutputs <= 0 || outputs == nullptr) return;
+  if (inputs == nullptr) nInputs = 0;
+  const int nIn = std::clamp(nInputs, 0, maxInputs_);
+  const int nOut = std::min(nOutputs, maxOutputs_);
+  for (int c = nOut; c < nOutputs; ++c) {
+    if (outputs[c] != nullptr) std::memset(outputs[c], 0, sizeof(OutSample) * static_cast<std::size_t>(nFrames));
+  }
+  if (nOut <= 0) return;
+
+  // The plug-in's own sample type with every channel present: no copy at all.
+  if constexpr (std::is_same_v<InSample, double> && std::is_same_v<OutSample, double>) {
+    if (AllPresent(inputs, nIn) && AllPresent(outputs, nOut)) {
+      plugin.ProcessAudio(inputs, nIn, outputs, nOut, nFrames);
+      return;
+    }
+  }
+  if (maxFrames_ <= 0) {
+    for (int c = 0; c < nOut; ++c) {
+      if (outputs[c] != nullptr) std::memset(outputs[c], 0, sizeof(OutSample) * static_cast<std::size_t>(nFrames));
+    }
+    return;
+  }
+  for (int start = 0; start < nFrames; start += maxFrames_) {
+    const int n = std::min(maxFrames_, nFrames - start);
+    // Every input is read before any output is written: hosts may process in place.
+    for (int c = 0; c < nIn; ++c) {
+      const InSample* src = inputs[c];
+      double* dst = in_[c];
+      if (src == nullptr) {
+        std::fill(dst, dst + n, 0.0);
+      } else {
+        src += start;
+        for (int i = 0; i < n; ++i) dst[i] = static_cast<double>(src[i]);
+      }
+    }
+    plugin.ProcessAudio(in_, nIn, out_, nOut, n);
+    for (int c = 0; c < nOut; ++c) {
+      OutSample* dst = outputs[c];
+      if (dst == nullptr) continue;
+      dst += start;
+      const double* src = out_[c];
+      for (int i = 0; i < n; ++i) dst[i] = static_cast<OutSample>(src[i]);
+    }
+  }
+}
+
+}  // namespace fw

@@ -1,0 +1,82 @@
+// The VST3 wrapper's side of the host: initialise and terminate, the host's name and the idle tick.
+#include "fw/formats/ui_context.h"
+#include "fw/formats/utf_text.h"
+#include "vst3_abi/host_application.h"
+#include "vst3_idle_timer.h"
+#include "vst3_plugin.h"
+
+namespace fw {
+
+using namespace vst3_abi;
+
+namespace {
+
+template <typename Interface>
+Interface* Query(FUnknown* object) {
+  if (object == nullptr) return nullptr;
+  void* result = nullptr;
+  if (object->QueryInterface(Interface::kIid.data(), &result) != kResultOk) return nullptr;
+  return static_cast<Interface*>(result);
+}
+
+}  // namespace
+
+TResult Vst3Plugin::Initialize(FUnknown* context) {
+  if (initialized_) return kResultFalse;
+  std::string hostName;
+  if (IHostApplication* host = Query<IHostApplication>(context)) {
+    TChar name[128] = {};
+    if (host->GetName(name) == kResultOk) hostName = Utf16ToUtf8(name, std::size(name));
+    host->Release();
+  }
+  {
+    UiLock lock(UiMutex());
+    plugin_->SetHost(hostName);
+  }
+  // The host's run loop keeps the ticks on its main thread; the factory's context is the second place to look.
+  if (!StartRunLoopTimer(context) && !StartRunLoopTimer(factoryContext_)) {
+    idleThread_.Start([this] { plugin_->TickIdle(); }, kIdlePeriod);
+  }
+  initialized_ = true;
+  return kResultOk;
+}
+
+TResult Vst3Plugin::Terminate() {
+  StopIdle();
+  initialized_ = false;
+  return kResultOk;
+}
+
+bool Vst3Plugin::StartRunLoopTimer(FUnknown* context) {
+  IRunLoop* loop = Query<IRunLoop>(context);
+  if (loop == nullptr) return false;
+  auto* timer = new Vst3IdleTimer(this);
+  if (loop->RegisterTimer(timer, static_cast<TimerInterval>(kIdlePeriod.count())) != kResultOk) {
+    timer->Detach();
+    timer->Release();
+    loop->Release();
+    return false;
+  }
+  runLoop_ = loop;
+  runLoopTimer_ = timer;
+  return true;
+}
+
+void Vst3Plugin::StopIdle() {
+  idleThread_.Stop();
+  if (runLoop_ != nullptr) {
+    runLoop_->UnregisterTimer(runLoopTimer_);
+    runLoopTimer_->Detach();
+    runLoopTimer_->Release();
+    runLoop_->Release();
+    runLoop_ = nullptr;
+    runLoopTimer_ = nullptr;
+  }
+}
+
+void Vst3Plugin::TickIdle() {
+  UiLock lock(UiMutex());
+  plugin_->TickIdle();
+}
+
+}  // namespace fw

@@ -1,0 +1,113 @@
+// The VST3 wrapper's parameters: the plug-in's own, by index as id, and the wrapper's bypass after them.
+#include <cmath>
+#include <cstring>
+
+#include "fw/formats/utf_text.h"
+#include "vst3_plugin.h"
+
+namespace fw {
+
+using namespace vst3_abi;
+
+namespace {
+constexpr const char* kBypassName = "Bypass";
+constexpr const char* kBypassTexts[2] = {"Off", "On"};
+}  // namespace
+
+const Param* Vst3Plugin::FindParam(ParamId id) const noexcept {
+  return id < BypassId() ? plugin_->GetParam(static_cast<int>(id)) : nullptr;
+}
+
+Param* Vst3Plugin::FindParam(ParamId id) noexcept {
+  return id < BypassId() ? plugin_->GetParam(static_cast<int>(id)) : nullptr;
+}
+
+std::int32_t Vst3Plugin::GetParameterCount() const { return plugin_->NParams() + 1; }
+
+TResult Vst3Plugin::GetParameterInfo(std::int32_t index, ParameterInfo& info) const {
+  if (index < 0 || index >= GetParameterCount()) return kInvalidArgument;
+  std::memset(&info, 0, sizeof info);
+  info.id = static_cast<ParamId>(index);
+  info.unitId = kRootUnitId;
+  if (IsBypass(info.id)) {
+    Utf8ToUtf16(kBypassName, info.title, std::size(info.title));
+    Utf8ToUtf16(kBypassName, info.shortTitle, std::size(info.shortTitle));
+    info.stepCount = 1;
+    info.defaultNormalizedValue = 0.0;
+    // The format's convention for a bypass: automatable, and a list of its two texts.
+    info.flags = kParamCanAutomate | kParamIsBypass | kParamIsList;
+    return kResultOk;
+  }
+  const Param& param = *plugin_->GetParam(index);
+  Utf8ToUtf16(param.Name(), info.title, std::size(info.title));
+  Utf8ToUtf16(param.Name(), info.shortTitle, std::size(info.shortTitle));
+  Utf8ToUtf16(param.Label(), info.units, std::size(info.units));
+  info.stepCount = param.StepCount();
+  info.defaultNormalizedValue = param.ToNormalized(param.Default());
+  std::int32_t flags = kParamNoFlags;
+  if (param.CanAutomate()) flags |= kParamCanAutomate;
+  if (param.Kind() == ParamKind::kBool || param.Kind() == ParamKind::kEnum) flags |= kParamIsList;
+  info.flags = flags;
+  return kResultOk;
+}
+
+TResult Vst3Plugin::GetParamStringByValue(ParamId id, ParamValue normalized, TChar* string128) const {
+  if (string128 == nullptr) return kInvalidArgument;
+  if (IsBypass(id)) {
+    Utf8ToUtf16(kBypassTexts[normalized >= 0.5 ? 1 : 0], string128, 128);
+    return kResultOk;
+  }
+  const Param* param = FindParam(id);
+  if (param == nullptr) return kInvalidArgument;
+  Utf8ToUtf16(param->DisplayText(param->FromNormalized(normalized)), string128, 128);
+  return kResultOk;
+}
+
+TResult Vst3Plugin::GetParamValueByString(ParamId id, const TChar* text, ParamValue& normalized) const {
+  if (text == nullptr) return kInvalidArgument;
+  const std::string utf8 = Utf16ToUtf8(text, 128);
+  if (IsBypass(id)) {
+    for (int i = 0; i < 2; ++i) {
+      if (utf8 == kBypassTexts[i]) {
+        normalized = i;
+        return kResultOk;
+      }
+    }
+    return kResultFalse;
+  }
+  const Param* param = FindParam(id);
+  if (param == nullptr) return kInvalidArgument;
+  const std::optional<double> plain = param->ValueOfText(utf8);
+  if (!plain) return kResultFalse;
+  normalized = param->ToNormalized(*plain);
+  return kResultOk;
+}
+
+ParamValue Vst3Plugin::NormalizedParamToPlain(ParamId id, ParamValue normalized) const {
+  if (const Param* param = FindParam(id)) return param->FromNormalized(normalized);
+  return IsBypass(id) ? (normalized >= 0.5 ? 1.0 : 0.0) : normalized;
+}
+
+ParamValue Vst3Plugin::PlainParamToNormalized(ParamId id, ParamValue plain) const {
+  if (const Param* param = FindParam(id)) return param->ToNormalized(plain);
+  return IsBypass(id) ? (plain >= 0.5 ? 1.0 : 0.0) : plain;
+}
+
+ParamValue Vst3Plugin::GetParamNormalized(ParamId id) const noexcept {
+  if (const Param* param = FindParam(id)) return param->GetNormalized();
+  return IsBypass(id) ? bypass_.load(std::memory_order_relaxed) : 0.0;
+}
+
+TResult Vst3Plugin::SetParamNormalized(ParamId id, ParamValue value) noexcept {
+  if (std::isnan(value)) return kInvalidArgument;
+  if (IsBypass(id)) {
+    bypass_.store(value >= 0.5 ? 1.0 : 0.0, std::memory_order_relaxed);
+    return kResultOk;
+  }
+  Param* param = FindParam(id);
+  if (param == nullptr) return kInvalidArgument;
+  param->SetNormalized(value);
+  return kResultOk;
+}
+
+}  // namespace fw
