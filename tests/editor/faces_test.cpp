@@ -142,6 +142,18 @@ TEST_F(Faces, MainButtonBodyGlowAndItsEnd) {
     EXPECT_TRUE(Near(At(60, 334), 14, 38, 41, 3)) << scale;
     // The glow is there just outside, and gone beyond its feather on every side.
     EXPECT_GT(At(43, 334).g, 5) << scale;
+    // The glow fades alike on the left and on the right, above and below.
+    for (float out : {2.0f, 6.0f, 10.0f, 13.5f}) {
+      // Pixels whose centres lie `out` + half a pixel beyond each edge.
+      const float before = out + 1.0f / scale;
+      const vg::Pixel left = At(48 - before, 334);
+      EXPECT_TRUE(Near(At(571 + out, 334), left.r, left.g, left.b, 1)) << scale << " at " << out;
+      EXPECT_TRUE(Near(At(300, 381 + out), left.r, left.g, left.b, 1)) << scale << " at " << out;
+      EXPECT_TRUE(Near(At(300, 287 - before), left.r, left.g, left.b, 1)) << scale << " at " << out;
+      // Near the corners too: the right end of the glow above the body mirrors its left end.
+      const vg::Pixel topLeft = At(54 - 1.0f / scale, 287 - before);
+      EXPECT_TRUE(Near(At(565, 287 - before), topLeft.r, topLeft.g, topLeft.b, 1)) << scale << " at " << out;
+    }
     for (auto [x, y] : {std::pair{26.0f, 334.0f}, {593.0f, 334.0f}, {300.0f, 265.0f}, {300.0f, 403.0f},
                         {590.0f, 400.0f}, {590.0f, 270.0f}, {28.0f, 400.0f}}) {
       EXPECT_TRUE(Near(At(x, y), 0, 0, 0, 0)) << scale << " at " << x << "," << y;
