@@ -181,6 +181,35 @@ TEST_F(Faces, SettingsGearHasAHoleAndTheShadowFades) {
   }
 }
 
+TEST_F(Faces, ButtonOutlineAndFillFollowTheFlags) {
+  const Box b{100, 100, 120, 26};
+  struct Case {
+    bool hovered, active, enabled;
+    int fill[3];
+    int edge[3];  // the outer half of the outline, over the black background
+  };
+  const Case cases[] = {
+      {false, false, true, {32, 34, 38}, {70, 73, 78}},
+      {true, false, true, {44, 46, 50}, {56, 208, 217}},   // accent at alpha 230
+      {false, true, true, {32, 34, 38}, {36, 136, 142}},   // accent at alpha 150
+      {true, true, false, {32, 34, 38}, {50, 52, 56}},     // disabled ignores hovered and active
+  };
+  for (const Case& c : cases) {
+    Render(2.0f, vg::Rgb(0, 0, 0), [&] { korvelin::DrawButton(vg, b, "OK", c.hovered, c.active, c.enabled); });
+    EXPECT_TRUE(Near(At(104, 104), c.fill[0], c.fill[1], c.fill[2])) << c.hovered << c.active << c.enabled;
+    EXPECT_TRUE(Near(At(99.6f, 113), c.edge[0], c.edge[1], c.edge[2])) << c.hovered << c.active << c.enabled;
+  }
+}
+
+TEST_F(Faces, CardBodyAndWhatLiesBeyondIt) {
+  Render(1.0f, vg::Rgb(100, 0, 0), [&] { korvelin::DrawCard(vg, {100, 100, 300, 200}); });
+  // Deep inside, below the inner shade's reach: the vertical gradient halfway, 14,16,19 to 19,21,24.
+  EXPECT_TRUE(Near(At(250, 200), 16, 18, 21, 2));
+  // The inner shade, lowered by 3, darkens the top edge.
+  EXPECT_LT(At(250, 102).g + 3, At(250, 120).g);
+  EXPECT_TRUE(Near(At(97, 200), 100, 0, 0, 0));  // beyond the halo: the background
+}
+
 TEST_F(Faces, GripKeepsItsSizeOnScreen) {
   // At scale 2 the strokes sit 0.12 x 11 units in from the corner, inside a grip of 11 units.
   Render(2.0f, vg::Rgb(0, 0, 0), [&] { korvelin::DrawResizeGripFace(vg, 839, 467, 22, 2.0f, true, false); });
