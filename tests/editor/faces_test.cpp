@@ -20,6 +20,7 @@ class Faces : public EditorFonts {
     image_->Clear(background);
     scale_ = scale;
     vg.BeginFrame(*image_, 840, 468, scale);
+    vg.Scissor(0, 0, 840, 468);  // as the editor base draws: clipped to the area being drawn
     draw();
     vg.EndFrame();
   }
@@ -137,7 +138,12 @@ TEST_F(Faces, SegmentedShowsSelectionAndHover) {
 
 TEST_F(Faces, MainButtonBodyGlowAndItsEnd) {
   for (float scale : {1.0f, 2.0f}) {
-    Render(scale, vg::Rgb(0, 0, 0), [&] { korvelin::DrawMainButtonFace(vg, kMainFace, true, false, false); });
+    // After other faces: the glow must not depend on what earlier drawing left behind in the context.
+    Render(scale, vg::Rgb(0, 0, 0), [&] {
+      korvelin::DrawMainButtonFace(vg, {48, 20, 523, 94}, false, false, false);
+      korvelin::DrawSettingsButtonFace(vg, {620, 20, 201, 95}, false, false);
+      korvelin::DrawMainButtonFace(vg, kMainFace, true, false, false);
+    });
     // Body: halfway down the vertical gradient, deeper inside than the edge tint reaches.
     EXPECT_TRUE(Near(At(60, 334), 14, 38, 41, 3)) << scale;
     // The glow is there just outside, and gone beyond its feather on every side.
