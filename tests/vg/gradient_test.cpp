@@ -75,6 +75,13 @@ TEST_P(BoxGradientTest, InnerInsideOuterBeyondTheFeatherHalfOnTheEdge) {
   // On the straight edge the colour is half-way.
   const vg::Pixel edge = At(100, 100);
   EXPECT_NEAR(edge.a, 100, 100 / box.feather / scale + 6);
+  // The box is symmetric, and so is its feather: left against right, top against bottom, corner against corner.
+  for (float k = -half - 1; k <= half + 1; k += 1.0f / scale) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(At(50 - k - 1 / scale, 70).a, At(150 + k, 70).a, 2);
+    EXPECT_NEAR(At(100, 40 - k - 1 / scale).a, At(100, 100 + k).a, 2);
+    EXPECT_NEAR(At(50 - k - 1 / scale, 40 - k - 1 / scale).a, At(150 + k, 100 + k).a, 2);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, BoxGradientTest,

@@ -33,18 +33,45 @@ float GlowSigma(float blur) {
 
 namespace {
 
-// One box pass along a line of `count` values `step` apart, from `in` to `out`.
-void BoxLine(const std::uint8_t* in, std::uint8_t* out, int count, std::ptrdiff_t step, int radius) {
-  const int width = 2 * radius + 1;
-  const std::uint32_t scale = (1u << 24) / static_cast<std::uint32_t>(width);
+// Fixed-point reciprocal of a box width: (sum * scale) >> 16 averages without a division per pixel.
+std::uint32_t Reciprocal(int radius) { return (1u << 16) / static_cast<std::uint32_t>(2 * radius + 1); }
+
+// One box pass along a row, from `in` to `out`; values beyond the ends count as 0.
+void BoxRow(const std::uint8_t* in, std::uint8_t* out, int count, int radius) {
+  const std::uint32_t scale = Reciprocal(radius);
   std::uint32_t sum = 0;
-  for (int i = 0; i < std::min(radius, count); ++i) sum += in[i * step];
+  for (int i = 0; i < std::min(radius, count); ++i) sum += in[i];
   for (int i = 0; i < count; ++i) {
-    const int add = i + radius;
-    if (add < count) sum += in[add * step];
-    out[i * step] = static_cast<std::uint8_t>((sum * scale + (1u << 23)) >> 24);
-    const int remove = i - radius;
-    if (remove >= 0) sum -= in[remove * step];
+    if (i + radius < count) sum += in[i + radius];
+    out[i] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255u, (sum * scale + (1u << 15)) >> 16));
+    if (i - radius >= 0) sum -= in[i - radius];
+  }
+}
+
+// One box pass down all columns at once (a running sum per column), from `in` to `out`.
+void BoxColumns(const std::uint8_t* in, std::uint8_t* out, int width, int height, int stride, int radius,
+                std::vector<std::uint32_t>& sums) {
+  const std::uint32_t scale = Reciprocal(radius);
+  sums.assign(static_cast<std::size_t>(width), 0);
+  std::uint32_t* s = sums.data();
+  auto row = [&](const std::uint8_t* base, int y) { return base + static_cast<std::ptrdiff_t>(y) * stride; };
+  for (int y = 0; y < std::min(radius, height); ++y) {
+    const std::uint8_t* r = row(in, y);
+    for (int x = 0; x < width; ++x) s[x] += r[x];
+  }
+  for (int y = 0; y < height; ++y) {
+    if (y + radius < height) {
+      const std::uint8_t* add = row(in, y + radius);
+      for (int x = 0; x < width; ++x) s[x] += add[x];
+    }
+    std::uint8_t* o = out + static_cast<std::ptrdiff_t>(y) * stride;
+    for (int x = 0; x < width; ++x) {
+      o[x] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255u, (s[x] * scale + (1u << 15)) >> 16));
+    }
+    if (y - radius >= 0) {
+      const std::uint8_t* remove = row(in, y - radius);
+      for (int x = 0; x < width; ++x) s[x] -= remove[x];
+    }
   }
 }
 
@@ -53,27 +80,27 @@ void BoxLine(const std::uint8_t* in, std::uint8_t* out, int count, std::ptrdiff_
 void BoxBlurA8(std::uint8_t* pixels, int width, int height, int stride, const BoxRadii& radii,
                std::vector<std::uint8_t>& scratch) {
   if (width <= 0 || height <= 0) return;
-  const auto rowBytes = static_cast<std::size_t>(stride);
-  scratch.resize(rowBytes * static_cast<std::size_t>(height));
+  const auto bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+  scratch.resize(bytes);
   std::uint8_t* a = pixels;
   std::uint8_t* b = scratch.data();
   int passes = 0;
   for (int radius : radii.r) {
     if (radius <= 0) continue;
     for (int y = 0; y < height; ++y) {
-      BoxLine(a + static_cast<std::ptrdiff_t>(y) * stride, b + static_cast<std::ptrdiff_t>(y) * stride, width, 1,
-              radius);
+      BoxRow(a + static_cast<std::ptrdiff_t>(y) * stride, b + static_cast<std::ptrdiff_t>(y) * stride, width, radius);
     }
     std::swap(a, b);
     ++passes;
   }
+  thread_local std::vector<std::uint32_t> sums;
   for (int radius : radii.r) {
     if (radius <= 0) continue;
-    for (int x = 0; x < width; ++x) BoxLine(a + x, b + x, height, stride, radius);
+    BoxColumns(a, b, width, height, stride, radius, sums);
     std::swap(a, b);
     ++passes;
   }
-  if (passes % 2 != 0) std::memcpy(pixels, scratch.data(), rowBytes * static_cast<std::size_t>(height));
+  if (passes % 2 != 0) std::memcpy(pixels, scratch.data(), bytes);
 }
 
 }  // namespace vg::detail

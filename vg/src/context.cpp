@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <thread>
 
 #include "context_impl.h"
 
@@ -18,41 +19,27 @@ namespace {
 
 constexpr float kKappa = 0.5522847493f;  // control distance of a cubic quarter circle, per unit radius
 
-cairo_line_cap_t ToCairo(Cap cap) {
-  switch (cap) {
-    case Cap::kRound:
-      return CAIRO_LINE_CAP_ROUND;
-    case Cap::kSquare:
-      return CAIRO_LINE_CAP_SQUARE;
-    case Cap::kButt:
-      break;
-  }
-  return CAIRO_LINE_CAP_BUTT;
-}
-
-cairo_line_join_t ToCairo(Join join) {
-  switch (join) {
-    case Join::kRound:
-      return CAIRO_LINE_JOIN_ROUND;
-    case Join::kBevel:
-      return CAIRO_LINE_JOIN_BEVEL;
-    case Join::kMiter:
-      break;
-  }
-  return CAIRO_LINE_JOIN_MITER;
-}
-
 bool Finite(float v) { return std::isfinite(v); }
 
 }  // namespace
 
 // --- Impl --------------------------------------------------------------------------------------------------------
 
-Context::Impl::Impl() : freeType(detail::MakeFreeTypeLibrary()) {}
+Context::Impl::Impl() : freeType(detail::MakeFreeTypeLibrary()) {
+  SetThreads(static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency()))));
+}
 
 Context::Impl::~Impl() {
-  EndFrame();
+  list.Clear();   // lets go of the scaled fonts
   fonts.clear();  // before the FreeType library handle goes
+}
+
+void Context::Impl::SetThreads(int count) {
+  count = std::clamp(count, 1, 16);
+  if (count == threads && (count == 1) == (pool == nullptr)) return;
+  threads = count;
+  pool.reset();
+  if (count > 1) pool = std::make_unique<detail::WorkerPool>(count - 1);
 }
 
 Transform Context::Impl::ToDevice() const {
@@ -84,24 +71,52 @@ PixelRect Context::Impl::Limit() const {
   return limit;
 }
 
-void Context::Impl::ClipToScissor() const {
+const Bounds* Context::Impl::DeviceScissor(Bounds& storage) const {
   const State& s = Current();
-  if (!s.scissor || cr == nullptr) return;
-  cairo_new_path(cr);
-  cairo_rectangle(cr, s.scissorRect.minX * ratio, s.scissorRect.minY * ratio,
-                  (s.scissorRect.maxX - s.scissorRect.minX) * ratio, (s.scissorRect.maxY - s.scissorRect.minY) * ratio);
-  cairo_clip(cr);
+  if (!s.scissor) return nullptr;
+  storage = {s.scissorRect.minX * ratio, s.scissorRect.minY * ratio, s.scissorRect.maxX * ratio,
+             s.scissorRect.maxY * ratio};
+  return &storage;
 }
 
 void Context::Impl::EndFrame() {
-  if (cr != nullptr) {
+  if (target == nullptr) return;
+  cairo_surface_t* surface = target->Surface();
+  cairo_surface_flush(surface);
+  list.Prepare(pool.get());
+  const int w = target->Width();
+  const int h = target->Height();
+  // Small frames are not worth the threads' start-up; large ones are drawn in stripes, several per thread so that
+  // a busy stripe does not hold up the rest.
+  constexpr long kParallelPixels = 128 * 1024;
+  constexpr int kMinStripeRows = 16;
+  const int stripes = pool ? std::min(h / kMinStripeRows, threads * 4) : 1;
+  if (static_cast<long>(w) * h < kParallelPixels || stripes < 2) {
+    cairo_t* cr = cairo_create(surface);
+    list.Replay(cr, {0, 0, w, h});
     cairo_destroy(cr);
-    cr = nullptr;
+  } else {
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const auto count = static_cast<std::size_t>(stripes);
+    pool->Run(count, [&](std::size_t i) {
+      const int y0 = static_cast<int>(static_cast<long>(h) * static_cast<long>(i) / stripes);
+      const int y1 = static_cast<int>(static_cast<long>(h) * static_cast<long>(i + 1) / stripes);
+      // A surface of its own over the stripe's rows, so threads share no Cairo object.
+      cairo_surface_t* rows = cairo_image_surface_create_for_data(data + static_cast<std::ptrdiff_t>(y0) * stride,
+                                                                   CAIRO_FORMAT_ARGB32, w, y1 - y0, stride);
+      cairo_t* cr = cairo_create(rows);
+      cairo_translate(cr, 0.0, -y0);
+      list.Replay(cr, {0, y0, w, y1});
+      cairo_destroy(cr);
+      cairo_surface_finish(rows);
+      cairo_surface_destroy(rows);
+    });
+    cairo_surface_mark_dirty(surface);
   }
-  if (target != nullptr) {
-    cairo_surface_flush(target->Surface());
-    target = nullptr;
-  }
+  cairo_surface_flush(surface);
+  list.Clear();
+  target = nullptr;
 }
 
 // --- Frames ------------------------------------------------------------------------------------------------------
@@ -115,10 +130,9 @@ void Context::BeginFrame(Image& target, float width, float height, float deviceP
     throw std::invalid_argument("vg::Context::BeginFrame: size and ratio must be positive");
   }
   impl_->EndFrame();
+  impl_->list.Clear();
   impl_->target = &target;
   impl_->ratio = devicePixelRatio;
-  impl_->cr = cairo_create(target.Surface());
-  cairo_set_fill_rule(impl_->cr, CAIRO_FILL_RULE_WINDING);
   impl_->depth = 1;
   impl_->Current() = Impl::State{};
   impl_->path.Clear();
@@ -141,7 +155,9 @@ void Context::BeginFrame(float width, float height, float devicePixelRatio) {
 }
 
 void Context::EndFrame() { impl_->EndFrame(); }
-bool Context::InFrame() const { return impl_->cr != nullptr; }
+bool Context::InFrame() const { return impl_->InFrame(); }
+void Context::SetRenderThreads(int threads) { impl_->SetThreads(threads); }
+int Context::RenderThreads() const { return impl_->threads; }
 Image* Context::OwnImage() { return impl_->ownImage ? &*impl_->ownImage : nullptr; }
 
 // --- State -------------------------------------------------------------------------------------------------------
@@ -321,41 +337,51 @@ void Context::PathWinding(Winding winding) { impl_->path.SetWinding(winding); }
 
 void Context::Fill() {
   Impl& m = *impl_;
-  if (m.cr == nullptr || m.path.Empty()) return;
+  if (!m.InFrame() || m.path.Empty()) return;
   const Impl::State& s = m.Current();
   const PixelRect limit = m.Limit();
-  if (limit.Empty() || s.alpha <= 0.0f) return;
+  if (limit.Empty() || !(s.alpha > 0.0f)) return;
+  const Bounds pathBounds = m.path.ControlBounds();
+  const PixelRect bounds = detail::Intersect(limit, detail::OuterPixels(pathBounds));
+  if (bounds.Empty()) return;
+  Bounds scissorStorage;
+  const Bounds* scissor = m.DeviceScissor(scissorStorage);
   const Transform toDevice = m.ToDevice();
-  cairo_save(m.cr);
-  m.ClipToScissor();
   if (s.fill.kind == PaintKind::kBox) {
-    detail::FillBoxGradient(m.cr, m.path, s.fill, toDevice, s.alpha, limit, m.boxScratch);
-  } else {
-    cairo_new_path(m.cr);
-    m.path.AppendForFill(m.cr);
-    detail::SetSource(m.cr, s.fill, toDevice, s.alpha);
-    cairo_fill(m.cr);
+    detail::BoxFill& fill = m.list.AddBoxFill(bounds, scissor);
+    if (!detail::PlanBoxBand(pathBounds, s.fill, toDevice, s.alpha, limit, fill.band)) {
+      m.list.DropLast();
+      return;
+    }
+    fill.path = m.path;
+    return;
   }
-  cairo_restore(m.cr);
+  detail::PathFill& fill = m.list.AddFill(bounds, scissor);
+  fill.path = m.path;
+  fill.source = {s.fill, toDevice, s.alpha};
 }
 
 void Context::Stroke() {
   Impl& m = *impl_;
-  if (m.cr == nullptr || m.path.Empty()) return;
+  if (!m.InFrame() || m.path.Empty()) return;
   const Impl::State& s = m.Current();
   const float width = s.strokeWidth * m.AverageScale() * m.ratio;
-  if (!(width > 0.0f) || m.Limit().Empty() || s.alpha <= 0.0f) return;
-  cairo_save(m.cr);
-  m.ClipToScissor();
-  cairo_new_path(m.cr);
-  m.path.AppendAsDrawn(m.cr);
-  cairo_set_line_width(m.cr, width);
-  cairo_set_line_cap(m.cr, ToCairo(s.cap));
-  cairo_set_line_join(m.cr, ToCairo(s.join));
-  cairo_set_miter_limit(m.cr, s.miterLimit);
-  detail::SetSource(m.cr, s.stroke, m.ToDevice(), s.alpha);
-  cairo_stroke(m.cr);
-  cairo_restore(m.cr);
+  const PixelRect limit = m.Limit();
+  if (!(width > 0.0f) || limit.Empty() || !(s.alpha > 0.0f)) return;
+  // Joins reach at most half the width times the miter limit beyond the path; caps less.
+  const float reach = width * 0.5f * std::max({s.miterLimit, std::numbers::sqrt2_v<float>, 1.0f}) + 1.0f;
+  Bounds b = m.path.ControlBounds();
+  b = {b.minX - reach, b.minY - reach, b.maxX + reach, b.maxY + reach};
+  const PixelRect bounds = detail::Intersect(limit, detail::OuterPixels(b));
+  if (bounds.Empty()) return;
+  Bounds scissorStorage;
+  detail::PathStroke& stroke = m.list.AddStroke(bounds, m.DeviceScissor(scissorStorage));
+  stroke.path = m.path;
+  stroke.source = {s.stroke, m.ToDevice(), s.alpha};
+  stroke.width = width;
+  stroke.miterLimit = s.miterLimit;
+  stroke.cap = s.cap;
+  stroke.join = s.join;
 }
 
 }  // namespace vg

@@ -6,13 +6,13 @@
 #include <optional>
 #include <vector>
 
+#include "display_list.h"
 #include "font.h"
 #include "paint_render.h"
 #include "path_builder.h"
 #include "text_layout.h"
 #include "vg/context.h"
-
-typedef struct _cairo cairo_t;
+#include "worker_pool.h"
 
 namespace vg {
 
@@ -47,11 +47,14 @@ struct Context::Impl {
   float AverageScale() const;  // of the user transform, for stroke widths and font sizes
   // The device pixels drawing may change: the target, narrowed by the scissor.
   detail::PixelRect Limit() const;
-  // Clips Cairo to the scissor (inside a cairo_save / cairo_restore pair).
-  void ClipToScissor() const;
+  // The scissor in device pixels (in `storage`), or null without one.
+  const Bounds* DeviceScissor(Bounds& storage) const;
 
   detail::Font* CurrentFont();
+  bool InFrame() const { return target != nullptr; }
+  // Renders what the frame recorded into the target and ends the frame.
   void EndFrame();
+  void SetThreads(int threads);
 
   std::array<State, kMaxStates> states{};
   int depth = 1;
@@ -60,16 +63,15 @@ struct Context::Impl {
   std::shared_ptr<detail::FreeTypeLibrary> freeType;
   std::vector<std::unique_ptr<detail::Font>> fonts;
 
-  cairo_t* cr = nullptr;
   Image* target = nullptr;
   std::optional<Image> ownImage;
   float ratio = 1.0f;
 
-  // Buffers reused from draw to draw.
-  std::vector<std::uint32_t> boxScratch;
-  std::vector<std::uint8_t> mask;
-  std::vector<std::uint8_t> blurScratch;
-  std::vector<detail::PlacedGlyph> placed;
+  detail::DisplayList list;
+  int threads = 1;
+  std::unique_ptr<detail::WorkerPool> pool;  // present when threads > 1
+
+  std::vector<detail::PlacedGlyph> placed;  // reused from text to text
 };
 
 }  // namespace vg

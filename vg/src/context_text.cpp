@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "blur.h"
+#include "glow.h"
 #include "context_impl.h"
 #include "vg/context.h"
 
@@ -77,7 +78,7 @@ float Context::Text(float x, float y, std::string_view text) {
   const float width = detail::LayoutGlyphs(*font, text, m.placed) * unit;
   const float startX = AlignedX(s.align, x, width);
   const float end = startX + width;
-  if (m.cr == nullptr || !(s.fontSize > 0.0f) || s.alpha <= 0.0f) return end;
+  if (!m.InFrame() || !(s.fontSize > 0.0f) || !(s.alpha > 0.0f)) return end;
   const detail::PixelRect limit = m.Limit();
   if (limit.Empty()) return end;
 
@@ -85,67 +86,65 @@ float Context::Text(float x, float y, std::string_view text) {
   const float deviceUnit = unit * m.AverageScale() * m.ratio;  // device pixels per font unit
   const double em = static_cast<double>(deviceUnit) * font->UnitsPerEm();
   if (em < kSmallestEm || !std::isfinite(em)) return end;
-  cairo_scaled_font_t* scaled = font->ScaledFont(em);
 
+  // Device positions and the ink box of the glyphs.
   const float baseline = BaselineY(s.align, y, *font, s.fontSize) * d.sy + d.ty;
-  std::vector<cairo_glyph_t> glyphs(m.placed.size());
-  for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    glyphs[i].index = m.placed[i].glyph;
-    glyphs[i].x = (startX + m.placed[i].x * unit) * d.sx + d.tx;
-    glyphs[i].y = baseline;
-  }
-  const int count = static_cast<int>(glyphs.size());
-
-  cairo_save(m.cr);
-  m.ClipToScissor();
-  detail::SetSource(m.cr, s.fill, d, s.alpha);
-  const float blur = s.fontBlur * m.AverageScale() * m.ratio;
-  if (!(blur > 0.0f)) {
-    cairo_set_scaled_font(m.cr, scaled);
-    cairo_show_glyphs(m.cr, glyphs.data(), count);
-    cairo_restore(m.cr);
-    return end;
-  }
-
-  // The glow: the glyphs' coverage rendered into an alpha mask, blurred, then painted through with the fill.
-  const detail::BoxRadii radii = detail::BoxRadiiForSigma(detail::GlowSigma(blur));
-  const int pad = radii.Total() + 2;
-  float inkX0 = 1e30f, inkY0 = 1e30f, inkX1 = -1e30f, inkY1 = -1e30f;
-  for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    const detail::GlyphMetrics& g = font->Glyph(m.placed[i].glyph);
+  Bounds ink{1e30f, 1e30f, -1e30f, -1e30f};
+  for (const detail::PlacedGlyph& p : m.placed) {
+    const detail::GlyphMetrics& g = font->Glyph(p.glyph);
     if (!(g.xMax > g.xMin)) continue;
-    const auto gx = static_cast<float>(glyphs[i].x);
-    inkX0 = std::min(inkX0, gx + g.xMin * deviceUnit);
-    inkX1 = std::max(inkX1, gx + g.xMax * deviceUnit);
-    inkY0 = std::min(inkY0, baseline - g.yMax * deviceUnit);
-    inkY1 = std::max(inkY1, baseline - g.yMin * deviceUnit);
+    const float gx = (startX + p.x * unit) * d.sx + d.tx;
+    ink.minX = std::min(ink.minX, gx + g.xMin * deviceUnit);
+    ink.maxX = std::max(ink.maxX, gx + g.xMax * deviceUnit);
+    ink.minY = std::min(ink.minY, baseline - g.yMax * deviceUnit);
+    ink.maxY = std::max(ink.maxY, baseline - g.yMin * deviceUnit);
   }
-  detail::PixelRect area{static_cast<int>(std::floor(inkX0)) - pad, static_cast<int>(std::floor(inkY0)) - pad,
-                         static_cast<int>(std::ceil(inkX1)) + pad, static_cast<int>(std::ceil(inkY1)) + pad};
-  area = detail::Intersect(area, {limit.x0 - pad, limit.y0 - pad, limit.x1 + pad, limit.y1 + pad});
-  if (inkX0 > inkX1 || area.Empty()) {
-    cairo_restore(m.cr);
+  if (ink.minX > ink.maxX) return end;  // blanks only
+
+  Bounds scissorStorage;
+  const Bounds* scissor = m.DeviceScissor(scissorStorage);
+  const float blur = s.fontBlur * m.AverageScale() * m.ratio;
+  detail::GlyphRun* run = nullptr;
+  if (blur > 0.0f) {
+    // The glow: each glyph's blurred coverage (kept by the font for reuse), placed where Cairo would place the
+    // glyph, on whole pixels.
+    const float sigma = detail::GlowSigma(blur);
+    thread_local std::vector<detail::GlowPlacement> glows;
+    glows.clear();
+    detail::PixelRect reach{0, 0, 0, 0};
+    for (const detail::PlacedGlyph& p : m.placed) {
+      auto mask = font->GlyphGlow(p.glyph, em, sigma);
+      if (!mask) continue;
+      const int gx = static_cast<int>(std::lround((startX + p.x * unit) * d.sx + d.tx));
+      const int gy = static_cast<int>(std::lround(baseline));
+      const detail::PixelRect area{mask->area.x0 + gx, mask->area.y0 + gy, mask->area.x1 + gx, mask->area.y1 + gy};
+      reach = glows.empty() ? area
+                            : detail::PixelRect{std::min(reach.x0, area.x0), std::min(reach.y0, area.y0),
+                                                std::max(reach.x1, area.x1), std::max(reach.y1, area.y1)};
+      glows.push_back({std::move(mask), gx, gy});
+    }
+    const detail::PixelRect bounds = detail::Intersect(reach, limit);
+    if (glows.empty() || bounds.Empty()) return end;
+    run = &m.list.AddGlyphs(bounds, scissor, font->ScaledFont(em));
+    run->glow = true;
+    run->glows.assign(glows.begin(), glows.end());
+    glows.clear();
+    run->source = {s.fill, d, s.alpha};
     return end;
+  } else {
+    // Antialiasing may reach a pixel past the ink box.
+    const Bounds grown{ink.minX - 1.0f, ink.minY - 1.0f, ink.maxX + 1.0f, ink.maxY + 1.0f};
+    const detail::PixelRect bounds = detail::Intersect(detail::OuterPixels(grown), limit);
+    if (bounds.Empty()) return end;
+    run = &m.list.AddGlyphs(bounds, scissor, font->ScaledFont(em));
   }
-  const int w = area.x1 - area.x0;
-  const int h = area.y1 - area.y0;
-  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, w);
-  m.mask.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(h), 0);
-  cairo_surface_t* maskSurface = cairo_image_surface_create_for_data(m.mask.data(), CAIRO_FORMAT_A8, w, h, stride);
-  cairo_t* mcr = cairo_create(maskSurface);
-  for (cairo_glyph_t& g : glyphs) {
-    g.x -= area.x0;
-    g.y -= area.y0;
+  run->source = {s.fill, d, s.alpha};
+  run->glyphs.resize(m.placed.size());
+  for (std::size_t i = 0; i < m.placed.size(); ++i) {
+    run->glyphs[i].index = m.placed[i].glyph;
+    run->glyphs[i].x = (startX + m.placed[i].x * unit) * d.sx + d.tx;
+    run->glyphs[i].y = baseline;
   }
-  cairo_set_scaled_font(mcr, scaled);
-  cairo_show_glyphs(mcr, glyphs.data(), count);
-  cairo_destroy(mcr);
-  cairo_surface_flush(maskSurface);
-  detail::BoxBlurA8(m.mask.data(), w, h, stride, radii, m.blurScratch);
-  cairo_surface_mark_dirty(maskSurface);
-  cairo_mask_surface(m.cr, maskSurface, area.x0, area.y0);
-  cairo_restore(m.cr);
-  cairo_surface_destroy(maskSurface);
   return end;
 }
 

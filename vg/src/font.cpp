@@ -37,6 +37,9 @@ struct FontBytes {
 namespace {
 
 constexpr std::size_t kMaxScaledFonts = 24;
+constexpr std::size_t kMaxGlows = 512;
+
+std::int64_t EmKey(double emPixels) { return static_cast<std::int64_t>(std::llround(emPixels * 64.0)); }
 
 // Cairo keeps its font faces (and the FreeType face under them) alive in caches after we drop our reference; the
 // face is done, and the bytes and library released, only when Cairo destroys its face.
@@ -157,7 +160,7 @@ float Font::Kerning(std::uint32_t left, std::uint32_t right) const {
 
 cairo_scaled_font_t* Font::ScaledFont(double emPixels) {
   // Sizes closer than 1/64 pixel share one scaled font.
-  const auto key = static_cast<std::int64_t>(std::llround(emPixels * 64.0));
+  const std::int64_t key = EmKey(emPixels);
   ++useClock_;
   for (ScaledEntry& entry : scaled_) {
     if (entry.key == key) {
@@ -185,6 +188,31 @@ cairo_scaled_font_t* Font::ScaledFont(double emPixels) {
   }
   scaled_.push_back({key, font, useClock_});
   return font;
+}
+
+std::shared_ptr<const GlowMask> Font::GlyphGlow(std::uint32_t glyph, double emPixels, float sigma) {
+  const auto em = static_cast<std::uint64_t>(EmKey(emPixels)) & 0xFFFFFu;             // 20 bits
+  const auto blur = static_cast<std::uint64_t>(std::lround(sigma * 16.0f)) & 0xFFFu;  // 12 bits
+  const std::uint64_t key = (em << 44) | (blur << 32) | glyph;
+  ++useClock_;
+  auto it = glows_.find(key);
+  if (it != glows_.end()) {
+    it->second.lastUse = useClock_;
+    return it->second.mask;
+  }
+  const GlyphMetrics& m = Glyph(glyph);
+  const double unit = static_cast<double>(EmKey(emPixels)) / 64.0 / unitsPerEm_;
+  const Bounds ink{static_cast<float>(m.xMin * unit), static_cast<float>(-m.yMax * unit),
+                   static_cast<float>(m.xMax * unit), static_cast<float>(-m.yMin * unit)};
+  auto mask = MakeGlyphGlow(ScaledFont(emPixels), glyph, ink, sigma);
+  if (glows_.size() >= kMaxGlows) {
+    auto oldest = std::min_element(glows_.begin(), glows_.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUse < b.second.lastUse;
+    });
+    glows_.erase(oldest);
+  }
+  glows_.emplace(key, GlowEntry{mask, useClock_});
+  return mask;
 }
 
 }  // namespace vg::detail

@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-typedef struct _cairo_font_face cairo_font_face_t;
-typedef struct _cairo_scaled_font cairo_scaled_font_t;
+#include "glow.h"
+
 typedef struct FT_FaceRec_* FT_Face;
 
 namespace vg::detail {
@@ -59,6 +59,9 @@ class Font {
   // A Cairo scaled font with an em of `emPixels` device pixels (cached; owned by the font).
   cairo_scaled_font_t* ScaledFont(double emPixels);
 
+  // The glow of a glyph at that em, blurred with `sigma` device pixels (cached); null for a glyph without ink.
+  std::shared_ptr<const GlowMask> GlyphGlow(std::uint32_t glyph, double emPixels, float sigma);
+
  private:
   Font() = default;
 
@@ -82,6 +85,12 @@ class Font {
   std::vector<GlyphMetrics> glyphs_;
   std::vector<ScaledEntry> scaled_;
   std::uint64_t useClock_ = 0;
+
+  struct GlowEntry {
+    std::shared_ptr<const GlowMask> mask;
+    std::uint64_t lastUse = 0;
+  };
+  std::unordered_map<std::uint64_t, GlowEntry> glows_;  // by em, sigma and glyph
 };
 
 }  // namespace vg::detail

@@ -13,6 +13,19 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
   return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
+int ToPixel(float v) {
+  // Far-off, infinite or undefined coordinates end up well outside any image.
+  constexpr float kFar = 1e8f;
+  if (!(v > -kFar)) return -static_cast<int>(kFar);
+  if (!(v < kFar)) return static_cast<int>(kFar);
+  return static_cast<int>(v);
+}
+
+PixelRect OuterPixels(const Bounds& b) {
+  return {ToPixel(std::floor(b.minX)), ToPixel(std::floor(b.minY)), ToPixel(std::ceil(b.maxX)),
+          ToPixel(std::ceil(b.maxY))};
+}
+
 namespace {
 
 void SetPatternTransform(cairo_pattern_t* pattern, const Transform& t) {
@@ -85,13 +98,13 @@ class BoxField {
 };
 
 PixelRect OuterPixels(float x0, float y0, float x1, float y1) {
-  return {static_cast<int>(std::floor(std::min(x0, x1))), static_cast<int>(std::floor(std::min(y0, y1))),
-          static_cast<int>(std::ceil(std::max(x0, x1))), static_cast<int>(std::ceil(std::max(y0, y1)))};
+  return {ToPixel(std::floor(std::min(x0, x1))), ToPixel(std::floor(std::min(y0, y1))),
+          ToPixel(std::ceil(std::max(x0, x1))), ToPixel(std::ceil(std::max(y0, y1)))};
 }
 
 PixelRect InnerPixels(float x0, float y0, float x1, float y1) {
-  return {static_cast<int>(std::ceil(std::min(x0, x1))), static_cast<int>(std::ceil(std::min(y0, y1))),
-          static_cast<int>(std::floor(std::max(x0, x1))), static_cast<int>(std::floor(std::max(y0, y1)))};
+  return {ToPixel(std::ceil(std::min(x0, x1))), ToPixel(std::ceil(std::min(y0, y1))),
+          ToPixel(std::floor(std::max(x0, x1))), ToPixel(std::floor(std::max(y0, y1)))};
 }
 
 void SetSolid(cairo_t* cr, std::uint32_t premultiplied) {
@@ -104,19 +117,19 @@ void SetSolid(cairo_t* cr, std::uint32_t premultiplied) {
   cairo_set_source_rgba(cr, channel(16), channel(8), channel(0), a);
 }
 
-void FillPathClipped(cairo_t* cr, const PathBuilder& path, const PixelRect* inside, const PixelRect* outside,
-                     const PixelRect& limit) {
+void AddRect(cairo_t* cr, const PixelRect& r) { cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0); }
+
+// Fills the path within `region`, less `hole` when given. Both are whole-pixel rectangles, so Cairo clips to exact
+// pixel sets and neighbouring parts meet without seams.
+void FillPathWithin(cairo_t* cr, const PathBuilder& path, const PixelRect& region, const PixelRect* hole) {
   cairo_save(cr);
-  if (inside != nullptr) {
-    cairo_rectangle(cr, inside->x0, inside->y0, inside->x1 - inside->x0, inside->y1 - inside->y0);
-    cairo_clip(cr);
-  }
-  if (outside != nullptr) {
+  cairo_new_path(cr);
+  AddRect(cr, region);
+  if (hole != nullptr) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_rectangle(cr, limit.x0, limit.y0, limit.x1 - limit.x0, limit.y1 - limit.y0);
-    cairo_rectangle(cr, outside->x0, outside->y0, outside->x1 - outside->x0, outside->y1 - outside->y0);
-    cairo_clip(cr);
+    AddRect(cr, *hole);
   }
+  cairo_clip(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_new_path(cr);
   path.AppendForFill(cr);
@@ -155,51 +168,58 @@ void SetSource(cairo_t* cr, const Paint& paint, const Transform& toDevice, float
   }
 }
 
-void FillBoxGradient(cairo_t* cr, const PathBuilder& path, const Paint& paint, const Transform& toDevice, float alpha,
-                     const PixelRect& limit, std::vector<std::uint32_t>& scratch) {
-  if (toDevice.sx == 0.0f || toDevice.sy == 0.0f) return;
+bool PlanBoxBand(const Bounds& pathBounds, const Paint& paint, const Transform& toDevice, float alpha,
+                 const PixelRect& limit, BoxBand& out) {
+  if (toDevice.sx == 0.0f || toDevice.sy == 0.0f) return false;
+  out.paint = paint;
+  out.toDevice = toDevice;
+  out.alpha = alpha;
   const BoxField field(paint, toDevice, alpha);
+  out.inner = field.Inner();
+  out.outer = field.Outer();
   auto devX = [&](float x) { return x * toDevice.sx + toDevice.tx; };
   auto devY = [&](float y) { return y * toDevice.sy + toDevice.ty; };
 
+  out.reach = Intersect(limit, OuterPixels(pathBounds.minX, pathBounds.minY, pathBounds.maxX, pathBounds.maxY));
+  if (out.reach.Empty()) return false;
   // Pixels beyond the rectangle grown by half the feather are all the outer colour.
   const float halfFeather = paint.feather * 0.5f;
   PixelRect band = OuterPixels(devX(paint.x0 - halfFeather), devY(paint.y0 - halfFeather),
                                devX(paint.x0 + paint.x1 + halfFeather), devY(paint.y0 + paint.y1 + halfFeather));
-  band = {band.x0 - 1, band.y0 - 1, band.x1 + 1, band.y1 + 1};
-  const Bounds pb = path.ControlBounds();
-  const PixelRect pathPixels = OuterPixels(pb.minX, pb.minY, pb.maxX, pb.maxY);
-  const PixelRect reach = Intersect(limit, pathPixels);
-  if (reach.Empty()) return;
-  band = Intersect(band, reach);
-  if (band.Empty()) {
-    SetSolid(cr, field.Outer());
-    FillPathClipped(cr, path, nullptr, nullptr, limit);
-    return;
-  }
+  out.band = Intersect({band.x0 - 1, band.y0 - 1, band.x1 + 1, band.y1 + 1}, out.reach);
+  out.core = {};
+  if (out.band.Empty()) return (out.outer >> 24) != 0;
 
   // Pixels deeper inside than the feather reaches are all the inner colour: a plain fill is cheaper there.
   const float inset = std::min(0.0f, paint.radius - halfFeather);
   const float innerHalfW = paint.x1 * 0.5f - paint.radius + inset;
   const float innerHalfH = paint.y1 * 0.5f - paint.radius + inset;
-  PixelRect core{};
   if (innerHalfW > 0.0f && innerHalfH > 0.0f) {
     const float cx = paint.x0 + paint.x1 * 0.5f;
     const float cy = paint.y0 + paint.y1 * 0.5f;
-    core = Intersect(InnerPixels(devX(cx - innerHalfW), devY(cy - innerHalfH), devX(cx + innerHalfW),
-                                 devY(cy + innerHalfH)),
-                     band);
+    out.core = Intersect(InnerPixels(devX(cx - innerHalfW), devY(cy - innerHalfH), devX(cx + innerHalfW),
+                                     devY(cy + innerHalfH)),
+                         out.band);
   }
-  const bool hasCore = !core.Empty();
+  return true;
+}
 
-  // The band image: every pixel of `band` outside the core.
+void RenderBoxBand(BoxBand& b) {
+  if (b.band.Empty()) return;
+  const BoxField field(b.paint, b.toDevice, b.alpha);
+  const PixelRect& band = b.band;
+  const PixelRect& core = b.core;
+  const bool hasCore = !core.Empty();
+  // Every pixel of the band outside the core (pixels under the core are never read).
   const int w = band.x1 - band.x0;
   const int h = band.y1 - band.y0;
-  scratch.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  std::uint32_t* pixels = scratch.data();
-  const int coreX0 = hasCore ? core.x0 - band.x0 : 0;
-  const int coreX1 = hasCore ? core.x1 - band.x0 : 0;
-  std::vector<float> dxs(static_cast<std::size_t>(w));
+  const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (b.pixels.size() < count) b.pixels.resize(count);  // grows only, so no clearing on reuse
+  std::uint32_t* pixels = b.pixels.data();
+  const int coreX0 = hasCore ? core.x0 - band.x0 : w;
+  const int coreX1 = hasCore ? core.x1 - band.x0 : w;
+  thread_local std::vector<float> dxs;
+  dxs.resize(static_cast<std::size_t>(w));
   for (int i = 0; i < w; ++i) dxs[static_cast<std::size_t>(i)] = field.Dx(band.x0 + i);
   const float independent = field.RowIndependentBelow();
   int templateRow = -1;
@@ -207,44 +227,66 @@ void FillBoxGradient(cairo_t* cr, const PathBuilder& path, const Paint& paint, c
     std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(j) * w;
     const int py = band.y0 + j;
     const bool inCoreRows = hasCore && py >= core.y0 && py < core.y1;
+    // Columns to fill on this row: all of them, or only those beside the core.
+    const int skipFrom = inCoreRows ? coreX0 : w;
+    const int skipTo = inCoreRows ? coreX1 : w;
     const float dy = field.Dy(py);
     if (dy <= independent) {
-      if (templateRow >= 0) {
-        std::memcpy(row, pixels + static_cast<std::ptrdiff_t>(templateRow) * w, static_cast<std::size_t>(w) * 4);
+      // Far enough from the top and bottom edges the rows are alike: compute one, copy it.
+      if (templateRow < 0) {
+        templateRow = j;
+        for (int i = 0; i < w; ++i) row[i] = field.At(dxs[static_cast<std::size_t>(i)], independent - 1.0f);
         continue;
       }
-      templateRow = j;
-      for (int i = 0; i < w; ++i) row[i] = field.At(dxs[static_cast<std::size_t>(i)], independent - 1.0f);
+      const std::uint32_t* source = pixels + static_cast<std::ptrdiff_t>(templateRow) * w;
+      std::memcpy(row, source, static_cast<std::size_t>(skipFrom) * 4);
+      std::memcpy(row + skipTo, source + skipTo, static_cast<std::size_t>(w - skipTo) * 4);
       continue;
     }
-    if (hasCore) {
-      for (int i = 0; i < coreX0; ++i) row[i] = field.At(dxs[static_cast<std::size_t>(i)], dy);
-      // Between the core's columns the colour depends on the row alone.
-      if (!inCoreRows) std::fill(row + coreX0, row + coreX1, field.At(dxs[static_cast<std::size_t>(coreX0)], dy));
-      for (int i = coreX1; i < w; ++i) row[i] = field.At(dxs[static_cast<std::size_t>(i)], dy);
-    } else {
-      for (int i = 0; i < w; ++i) row[i] = field.At(dxs[static_cast<std::size_t>(i)], dy);
+    for (int i = 0; i < coreX0; ++i) row[i] = field.At(dxs[static_cast<std::size_t>(i)], dy);
+    // Between the core's columns the colour depends on the row alone (and is never read on the core's rows).
+    if (hasCore && !inCoreRows) {
+      std::fill(row + coreX0, row + coreX1, field.At(dxs[static_cast<std::size_t>(coreX0)], dy));
     }
+    for (int i = coreX1; i < w; ++i) row[i] = field.At(dxs[static_cast<std::size_t>(i)], dy);
   }
+}
 
-  if (hasCore && (field.Inner() >> 24) != 0) {
-    SetSolid(cr, field.Inner());
-    FillPathClipped(cr, path, &core, nullptr, limit);
+void DrawBoxBand(cairo_t* cr, const PathBuilder& path, const BoxBand& b) {
+  // Three pixel-exact parts: the core in the inner colour, the band from its image, the rest in the outer colour.
+  // (Cairo's padded image sources are slow, so the image is used only where it has pixels.)
+  if (b.band.Empty()) {
+    SetSolid(cr, b.outer);
+    FillPathWithin(cr, path, b.reach, nullptr);
+    return;
   }
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
+  const bool hasCore = !b.core.Empty();
+  if (hasCore && (b.inner >> 24) != 0) {
+    SetSolid(cr, b.inner);
+    FillPathWithin(cr, path, b.core, nullptr);
+  }
+  const int w = b.band.x1 - b.band.x0;
+  const int h = b.band.y1 - b.band.y0;
+  // Cairo only reads the pixels here; the cast follows its interface.
+  auto* data = const_cast<std::uint32_t*>(b.pixels.data());
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(data),
                                                                  CAIRO_FORMAT_ARGB32, w, h, w * 4);
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
   cairo_matrix_t m;
-  cairo_matrix_init_translate(&m, -band.x0, -band.y0);
+  cairo_matrix_init_translate(&m, -b.band.x0, -b.band.y0);
   cairo_pattern_set_matrix(pattern, &m);
-  // Beyond the band the image's edge pixels, all outer colour, carry on.
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
   cairo_set_source(cr, pattern);
-  FillPathClipped(cr, path, nullptr, hasCore ? &core : nullptr, limit);
+  FillPathWithin(cr, path, b.band, hasCore ? &b.core : nullptr);
   cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);  // let go of the pattern before its pixels go
   cairo_pattern_destroy(pattern);
   cairo_surface_destroy(surface);
+  const bool bandCoversReach =
+      b.band.x0 <= b.reach.x0 && b.band.y0 <= b.reach.y0 && b.band.x1 >= b.reach.x1 && b.band.y1 >= b.reach.y1;
+  if ((b.outer >> 24) != 0 && !bandCoversReach) {
+    SetSolid(cr, b.outer);
+    FillPathWithin(cr, path, b.reach, &b.band);
+  }
 }
 
 }  // namespace vg::detail

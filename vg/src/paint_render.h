@@ -23,13 +23,37 @@ struct PixelRect {
   bool Empty() const { return x1 <= x0 || y1 <= y0; }
 };
 PixelRect Intersect(const PixelRect& a, const PixelRect& b);
+// The whole pixels that a box touches; coordinates beyond +-1e8 (or not numbers) are pinned there.
+PixelRect OuterPixels(const Bounds& b);
+int ToPixel(float v);
 
 // Sets the Cairo source for a solid, linear or radial paint under the user-to-device transform `toDevice`, with
 // every colour's alpha multiplied by `alpha`.
 void SetSource(cairo_t* cr, const Paint& paint, const Transform& toDevice, float alpha);
 
-// Fills `path` with a box-gradient paint. `limit` bounds the pixels that can change (target and scissor).
-void FillBoxGradient(cairo_t* cr, const PathBuilder& path, const Paint& paint, const Transform& toDevice, float alpha,
-                     const PixelRect& limit, std::vector<std::uint32_t>& scratch);
+// A box-gradient fill in device pixels, planned when it is recorded, its band image computed later (possibly on a
+// worker thread) and drawn per stripe:
+//  - core: pixels deeper inside than the feather reaches, all the inner colour (drawn as a plain fill);
+//  - band: the pixels around the edge where the colour changes, from an image of exactly those pixels;
+//  - the rest of `reach` (the path's pixels within the limit): the outer colour.
+struct BoxBand {
+  PixelRect reach;
+  PixelRect band;
+  PixelRect core;
+  std::uint32_t inner = 0;  // premultiplied ARGB32
+  std::uint32_t outer = 0;
+  Paint paint;
+  Transform toDevice;
+  float alpha = 1.0f;
+  std::vector<std::uint32_t> pixels;  // the band's pixels, row after row
+};
+
+// Plans the fill of a path with these bounds (device pixels); false when it would draw nothing.
+bool PlanBoxBand(const Bounds& pathBounds, const Paint& paint, const Transform& toDevice, float alpha,
+                 const PixelRect& limit, BoxBand& out);
+// Computes the band's pixels. [thread-safe] for distinct bands.
+void RenderBoxBand(BoxBand& band);
+// Fills `path` with the planned and rendered box gradient.
+void DrawBoxBand(cairo_t* cr, const PathBuilder& path, const BoxBand& band);
 
 }  // namespace vg::detail

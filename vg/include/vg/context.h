@@ -3,7 +3,8 @@
 //
 // Model (the same as the NanoVG-style calls the drawing code is written against):
 //  - A frame renders into an Image at a device pixel ratio: design unit (x, y) lands on device pixel
-//    (x * ratio, y * ratio) after the context's own transform (Translate / Scale).
+//    (x * ratio, y * ratio) after the context's own transform (Translate / Scale). What a frame draws is in the
+//    image's pixels once EndFrame returns (drawing is recorded and rasterised there, in order).
 //  - State (paints, stroke style, global alpha, transform, scissor, font, size, blur, alignment) lives on a stack of
 //    kMaxStates entries; Save() beyond it and Restore() below the bottom entry are ignored. BeginFrame resets the stack
 //    to one default state.
@@ -53,6 +54,11 @@ class Context {
   void EndFrame();
   bool InFrame() const;
   Image* OwnImage();  // the image of the last BeginFrame(width, height, ratio), or null
+
+  // Drawing calls are recorded and rasterised at EndFrame, large frames in horizontal stripes on `threads` threads
+  // (the caller's included; 1 draws on the caller alone). Default: the machine's cores, at most 4.
+  void SetRenderThreads(int threads);
+  int RenderThreads() const;
 
   // --- State -----------------------------------------------------------------------------------------------------
   void Save();

@@ -1,0 +1,179 @@
+#include "display_list.h"
+
+#include <cairo.h>
+
+#include "worker_pool.h"
+
+namespace vg::detail {
+namespace {
+
+cairo_line_cap_t ToCairo(Cap cap) {
+  switch (cap) {
+    case Cap::kRound:
+      return CAIRO_LINE_CAP_ROUND;
+    case Cap::kSquare:
+      return CAIRO_LINE_CAP_SQUARE;
+    case Cap::kButt:
+      break;
+  }
+  return CAIRO_LINE_CAP_BUTT;
+}
+
+cairo_line_join_t ToCairo(Join join) {
+  switch (join) {
+    case Join::kRound:
+      return CAIRO_LINE_JOIN_ROUND;
+    case Join::kBevel:
+      return CAIRO_LINE_JOIN_BEVEL;
+    case Join::kMiter:
+      break;
+  }
+  return CAIRO_LINE_JOIN_MITER;
+}
+
+bool Overlaps(const PixelRect& a, const PixelRect& b) { return !Intersect(a, b).Empty(); }
+
+}  // namespace
+
+DisplayList::~DisplayList() { Clear(); }
+
+void DisplayList::Clear() {
+  for (std::size_t i = 0; i < glyphs_.used; ++i) {
+    cairo_scaled_font_destroy(glyphs_.items[i].font);
+    glyphs_.items[i].font = nullptr;
+    glyphs_.items[i].glows.clear();
+  }
+  commands_.clear();
+  fills_.used = 0;
+  boxFills_.used = 0;
+  strokes_.used = 0;
+  glyphs_.used = 0;
+}
+
+DisplayList::Command& DisplayList::Push(Kind kind, std::size_t index, const PixelRect& bounds, const Bounds* scissor) {
+  Command c;
+  c.kind = kind;
+  c.index = index;
+  c.bounds = bounds;
+  if (scissor != nullptr) {
+    c.clipped = true;
+    c.scissor = *scissor;
+  }
+  commands_.push_back(c);
+  return commands_.back();
+}
+
+PathFill& DisplayList::AddFill(const PixelRect& bounds, const Bounds* scissor) {
+  Push(Kind::kFill, fills_.used, bounds, scissor);
+  return fills_.Next();
+}
+
+BoxFill& DisplayList::AddBoxFill(const PixelRect& bounds, const Bounds* scissor) {
+  Push(Kind::kBoxFill, boxFills_.used, bounds, scissor);
+  return boxFills_.Next();
+}
+
+PathStroke& DisplayList::AddStroke(const PixelRect& bounds, const Bounds* scissor) {
+  Push(Kind::kStroke, strokes_.used, bounds, scissor);
+  return strokes_.Next();
+}
+
+GlyphRun& DisplayList::AddGlyphs(const PixelRect& bounds, const Bounds* scissor, cairo_scaled_font_t* font) {
+  Push(Kind::kGlyphs, glyphs_.used, bounds, scissor);
+  GlyphRun& run = glyphs_.Next();
+  run.font = cairo_scaled_font_reference(font);
+  run.glow = false;
+  run.glows.clear();
+  return run;
+}
+
+void DisplayList::DropLast() {
+  if (commands_.empty()) return;
+  switch (commands_.back().kind) {
+    case Kind::kFill:
+      --fills_.used;
+      break;
+    case Kind::kBoxFill:
+      --boxFills_.used;
+      break;
+    case Kind::kStroke:
+      --strokes_.used;
+      break;
+    case Kind::kGlyphs: {
+      GlyphRun& run = glyphs_.items[--glyphs_.used];
+      cairo_scaled_font_destroy(run.font);
+      run.font = nullptr;
+      run.glows.clear();
+      break;
+    }
+  }
+  commands_.pop_back();
+}
+
+void DisplayList::Prepare(WorkerPool* pool) {
+  auto task = [this](std::size_t t) { RenderBoxBand(boxFills_.items[t].band); };
+  if (pool != nullptr) {
+    pool->Run(boxFills_.used, task);
+  } else {
+    for (std::size_t t = 0; t < boxFills_.used; ++t) task(t);
+  }
+}
+
+void DisplayList::Draw(cairo_t* cr, const Command& c) const {
+  switch (c.kind) {
+    case Kind::kFill: {
+      const PathFill& f = fills_.items[c.index];
+      cairo_new_path(cr);
+      f.path.AppendForFill(cr);
+      SetSource(cr, f.source.paint, f.source.toDevice, f.source.alpha);
+      cairo_fill(cr);
+      return;
+    }
+    case Kind::kBoxFill: {
+      const BoxFill& f = boxFills_.items[c.index];
+      DrawBoxBand(cr, f.path, f.band);
+      return;
+    }
+    case Kind::kStroke: {
+      const PathStroke& s = strokes_.items[c.index];
+      cairo_new_path(cr);
+      s.path.AppendAsDrawn(cr);
+      cairo_set_line_width(cr, s.width);
+      cairo_set_line_cap(cr, ToCairo(s.cap));
+      cairo_set_line_join(cr, ToCairo(s.join));
+      cairo_set_miter_limit(cr, s.miterLimit);
+      SetSource(cr, s.source.paint, s.source.toDevice, s.source.alpha);
+      cairo_stroke(cr);
+      return;
+    }
+    case Kind::kGlyphs: {
+      const GlyphRun& run = glyphs_.items[c.index];
+      SetSource(cr, run.source.paint, run.source.toDevice, run.source.alpha);
+      if (run.glow) {
+        for (const GlowPlacement& g : run.glows) DrawGlow(cr, *g.mask, g.x, g.y);
+        return;
+      }
+      cairo_set_scaled_font(cr, run.font);
+      cairo_show_glyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+      return;
+    }
+  }
+}
+
+void DisplayList::Replay(cairo_t* cr, const PixelRect& stripe) const {
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  for (const Command& c : commands_) {
+    if (!Overlaps(c.bounds, stripe)) continue;
+    cairo_save(cr);
+    if (c.clipped) {
+      cairo_new_path(cr);
+      cairo_rectangle(cr, c.scissor.minX, c.scissor.minY, c.scissor.maxX - c.scissor.minX,
+                      c.scissor.maxY - c.scissor.minY);
+      cairo_clip(cr);
+    }
+    Draw(cr, c);
+    cairo_restore(cr);
+  }
+}
+
+}  // namespace vg::detail

@@ -1,0 +1,121 @@
+#pragma once
+// The drawing of one frame, recorded in device pixels and replayed at the end of the frame. Recording first lets
+// the heavy parts (box-gradient bands, glow masks) be computed in parallel and the frame be rasterised in
+// horizontal stripes on several threads; every command carries the pixels it may touch, so a stripe replays only
+// what reaches it.
+// [main-thread]: recorded by the drawing context's thread; Prepare and Replay run their tasks on the worker pool,
+// each task touching only its own command or its own stripe.
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "glow.h"
+#include "paint_render.h"
+#include "path_builder.h"
+#include "vg/paint.h"
+#include "vg/types.h"
+
+namespace vg::detail {
+
+class WorkerPool;
+
+// A paint as it will be drawn: the paint, the user-to-device transform of the moment it was used, global alpha.
+struct Source {
+  Paint paint;
+  Transform toDevice;
+  float alpha = 1.0f;
+};
+
+struct PathFill {
+  PathBuilder path;
+  Source source;
+};
+
+struct BoxFill {
+  PathBuilder path;
+  BoxBand band;
+};
+
+struct PathStroke {
+  PathBuilder path;
+  Source source;
+  float width = 1.0f;
+  float miterLimit = 10.0f;
+  Cap cap = Cap::kButt;
+  Join join = Join::kMiter;
+};
+
+// A glyph's glow at whole device pixels.
+struct GlowPlacement {
+  std::shared_ptr<const GlowMask> mask;
+  int x = 0;
+  int y = 0;
+};
+
+struct GlyphRun {
+  std::vector<cairo_glyph_t> glyphs;    // device positions (crisp text)
+  cairo_scaled_font_t* font = nullptr;  // referenced while recorded
+  Source source;
+  bool glow = false;
+  std::vector<GlowPlacement> glows;  // blurred text: one per glyph with ink
+};
+
+class DisplayList {
+ public:
+  DisplayList() = default;
+  ~DisplayList();
+  DisplayList(const DisplayList&) = delete;
+  DisplayList& operator=(const DisplayList&) = delete;
+
+  void Clear();
+  bool Empty() const { return commands_.empty(); }
+
+  // Each Add returns the command's payload to fill in; `bounds` are the device pixels it may touch (not empty) and
+  // `scissor`, when given, the device rectangle it is clipped to.
+  PathFill& AddFill(const PixelRect& bounds, const Bounds* scissor);
+  BoxFill& AddBoxFill(const PixelRect& bounds, const Bounds* scissor);
+  PathStroke& AddStroke(const PixelRect& bounds, const Bounds* scissor);
+  GlyphRun& AddGlyphs(const PixelRect& bounds, const Bounds* scissor, cairo_scaled_font_t* font);
+  void DropLast();  // forgets the command just added
+
+  // Computes the box-gradient band images, on the pool when one is given.
+  void Prepare(WorkerPool* pool);
+  // Draws every command that reaches `stripe` (device pixels); `cr` is clipped to the stripe and maps device pixels.
+  void Replay(cairo_t* cr, const PixelRect& stripe) const;
+
+ private:
+  enum class Kind { kFill, kBoxFill, kStroke, kGlyphs };
+  struct Command {
+    Kind kind = Kind::kFill;
+    std::size_t index = 0;
+    PixelRect bounds;
+    bool clipped = false;
+    Bounds scissor;
+  };
+
+  // Payload stores keep their elements (and their buffers) from frame to frame.
+  template <typename T>
+  struct Store {
+    std::vector<T> items;
+    std::size_t used = 0;
+    T& Next() {
+      if (used == items.size()) items.emplace_back();
+      return items[used++];
+    }
+  };
+
+  Command& Push(Kind kind, std::size_t index, const PixelRect& bounds, const Bounds* scissor);
+  void Draw(cairo_t* cr, const Command& c) const;
+
+  std::vector<Command> commands_;
+  Store<PathFill> fills_;
+  Store<BoxFill> boxFills_;
+  Store<PathStroke> strokes_;
+  Store<GlyphRun> glyphs_;
+};
+
+}  // namespace vg::detail
