@@ -175,12 +175,12 @@ void Primitives(vg::Context& vg) {
   korvelin::FitText(vg, 420, 415, 150, longText, 20, 12);
 
   Caption(vg, 20, 460, "palette");
-  const vg::Color palette[] = {korvelin::kColorAccent,     korvelin::kColorAccentDeep, korvelin::kColorAmber,
-                               korvelin::kColorRed,        korvelin::kColorTextBright, korvelin::kColorText,
-                               korvelin::kColorTextMuted,  korvelin::kColorTextDim,    korvelin::kColorTextFaint,
-                               korvelin::kColorBorder,     korvelin::kColorBorderDim,  korvelin::kColorDivider,
-                               korvelin::kColorButton,     korvelin::kColorButtonHover, korvelin::kColorPopup,
-                               korvelin::kColorField,      korvelin::kColorFieldBorder};
+  const vg::Color palette[] = {korvelin::kColorAccent,    korvelin::kColorAccentDeep,  korvelin::kColorAmber,
+                               korvelin::kColorRed,       korvelin::kColorTextBright,  korvelin::kColorText,
+                               korvelin::kColorTextMuted, korvelin::kColorTextDim,     korvelin::kColorTextFaint,
+                               korvelin::kColorBorder,    korvelin::kColorBorderDim,   korvelin::kColorDivider,
+                               korvelin::kColorButton,    korvelin::kColorButtonHover, korvelin::kColorPopup,
+                               korvelin::kColorField,     korvelin::kColorFieldBorder};
   for (int i = 0; i < 17; ++i) {
     vg.BeginPath();
     vg.Rect(20.0f + static_cast<float>(i) * 46.0f, 474, 40, 40);
@@ -195,8 +195,8 @@ bool Render(const std::string& folder, const char* name, int w, int h,
   for (float scale : {1.0f, 2.0f}) {
     fw::Graphics graphics(w, h, scale);
     for (const auto& font : resources::EditorFonts()) graphics.LoadFont(font.name, font.bytes);
-    graphics.AttachControl(std::make_unique<SheetControl>(graphics.GetBounds(),
-                                                          [&draw, scale](vg::Context& vg) { draw(vg, scale); }));
+    graphics.AttachControl(
+        std::make_unique<SheetControl>(graphics.GetBounds(), [&draw, scale](vg::Context& vg) { draw(vg, scale); }));
     fw::OffscreenWindow window(graphics);
     const std::string path = folder + "/" + name + (scale == 1.0f ? "_1x.png" : "_2x.png");
     if (!window.WritePng(path, scale)) {

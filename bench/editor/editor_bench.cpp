@@ -61,8 +61,7 @@ void AllFaces(vg::Context& vg) {
     vg.Restore();
   }
   for (int state = 0; state < 3; ++state) {
-    korvelin::DrawResizeGripFace(vg, 900.0f + static_cast<float>(state) * 30.0f, 880, 22, 1.0f, state == 2,
-                                 state == 1);
+    korvelin::DrawResizeGripFace(vg, 900.0f + static_cast<float>(state) * 30.0f, 880, 22, 1.0f, state == 2, state == 1);
   }
 }
 
@@ -110,8 +109,12 @@ void Run(benchmark::State& state, int w, int h, void (*draw)(vg::Context&)) {
   }
 }
 
-void BM_AllFacesAllStates(benchmark::State& state) { Run(state, 1000, 900, AllFaces); }
-void BM_FullFrame(benchmark::State& state) { Run(state, 840, 468, FullFrame); }
+void BM_AllFacesAllStates(benchmark::State& state) {
+  Run(state, 1000, 900, AllFaces);
+}
+void BM_FullFrame(benchmark::State& state) {
+  Run(state, 840, 468, FullFrame);
+}
 
 BENCHMARK(BM_AllFacesAllStates)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

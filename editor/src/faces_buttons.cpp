@@ -53,8 +53,10 @@ void DrawMainButtonFace(vg::Context& vg, const Box& b, bool running, bool hovere
   vg.BeginPath();
   vg.RoundedRect(b.x + 1.5f, b.y + 1.5f, b.w - 3.0f, b.h - 3.0f, 11.0f);
   std::uint8_t borderAlpha = 190;
-  if (pressed) borderAlpha = 255;
-  else if (hovered) borderAlpha = 230;
+  if (pressed)
+    borderAlpha = 255;
+  else if (hovered)
+    borderAlpha = 230;
   vg.StrokeColor(running ? kColorAccent : vg::WithAlpha(kColorAmber, borderAlpha));
   vg.StrokeWidth(2.5f);
   vg.Stroke();
@@ -112,8 +114,10 @@ void Gear(vg::Context& vg, float cx, float cy) {
     const float radius = (k % 4 == 1 || k % 4 == 2) ? 17.0f : 13.26f;
     const float px = cx + std::cos(angle) * radius;
     const float py = cy + std::sin(angle) * radius;
-    if (k == 0) vg.MoveTo(px, py);
-    else vg.LineTo(px, py);
+    if (k == 0)
+      vg.MoveTo(px, py);
+    else
+      vg.LineTo(px, py);
   }
   vg.ClosePath();
   vg.Circle(cx, cy, 6.12f);

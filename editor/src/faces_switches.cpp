@@ -10,8 +10,10 @@ namespace korvelin {
 
 void DrawResetFace(vg::Context& vg, const Box& b, bool armed, bool hovered) {
   vg::Color body = vg::Rgb(34, 36, 40);
-  if (armed) body = vg::Rgb(70, 30, 26);
-  else if (hovered) body = kColorButtonHover;
+  if (armed)
+    body = vg::Rgb(70, 30, 26);
+  else if (hovered)
+    body = kColorButtonHover;
   vg.BeginPath();
   vg.RoundedRect(b.x, b.y, b.w, b.h, 6.0f);
   vg.FillColor(body);
@@ -86,8 +88,10 @@ void DrawResizeGripFace(vg::Context& vg, float right, float bottom, float gripSi
                         bool hovered) {
   const float s = gripSize / std::max(drawScale, 0.1f);
   vg::Color color = vg::Rgba(150, 153, 158, 150);
-  if (resizing) color = kColorAccent;
-  else if (hovered) color = vg::WithAlpha(kColorAccent, 200);
+  if (resizing)
+    color = kColorAccent;
+  else if (hovered)
+    color = vg::WithAlpha(kColorAccent, 200);
   vg.StrokeColor(color);
   vg.LineCap(vg::Cap::kRound);
   vg.StrokeWidth(0.07f * s);

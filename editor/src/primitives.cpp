@@ -1,6 +1,6 @@
 // The shared shapes: button, card and glowing dot.
-#include "editor/palette.h"
 #include "editor/primitives.h"
+#include "editor/palette.h"
 #include "vg/context.h"
 #include "vg/paint.h"
 
@@ -12,9 +12,12 @@ void DrawButton(vg::Context& vg, const Box& b, std::string_view label, bool hove
   vg.FillColor(hovered && enabled ? kColorButtonHover : kColorButton);
   vg.Fill();
   vg::Color border = kColorBorder;
-  if (!enabled) border = kColorBorderDim;
-  else if (hovered) border = vg::WithAlpha(kColorAccent, 230);
-  else if (active) border = vg::WithAlpha(kColorAccent, 150);
+  if (!enabled)
+    border = kColorBorderDim;
+  else if (hovered)
+    border = vg::WithAlpha(kColorAccent, 230);
+  else if (active)
+    border = vg::WithAlpha(kColorAccent, 150);
   vg.StrokeColor(border);
   vg.StrokeWidth(1.4f);
   vg.Stroke();
@@ -46,8 +49,8 @@ void DrawGlowDot(vg::Context& vg, float cx, float cy, float r, vg::Color color, 
   if (glow) {
     vg.BeginPath();
     vg.Circle(cx, cy, 3.0f * r);
-    vg.FillPaint(vg::RadialGradient(cx, cy, r / 2.0f, 3.0f * r, vg::WithAlphaf(color, 0.45f),
-                                    vg::WithAlphaf(color, 0.0f)));
+    vg.FillPaint(
+        vg::RadialGradient(cx, cy, r / 2.0f, 3.0f * r, vg::WithAlphaf(color, 0.45f), vg::WithAlphaf(color, 0.0f)));
     vg.Fill();
   }
   vg.BeginPath();

@@ -22,9 +22,12 @@ constexpr std::string_view kEllipsis = "...";
 std::size_t GlyphLength(std::string_view text, std::size_t pos) {
   const auto c = static_cast<unsigned char>(text[pos]);
   std::size_t n = 4;
-  if (c < 0x80u) n = 1;
-  else if ((c & 0xE0u) == 0xC0u) n = 2;
-  else if ((c & 0xF0u) == 0xE0u) n = 3;
+  if (c < 0x80u)
+    n = 1;
+  else if ((c & 0xE0u) == 0xC0u)
+    n = 2;
+  else if ((c & 0xF0u) == 0xE0u)
+    n = 3;
   // A glyph cut short by the end of the text is measured and drawn as far as it goes.
   return std::min(n, text.size() - pos);
 }
@@ -44,8 +47,10 @@ float SpacedTextWidth(vg::Context& vg, std::string_view text, float spacing) {
 float DrawSpacedText(vg::Context& vg, float x, float y, std::string_view text, float spacing, int align) {
   vg.TextAlign(vg::kAlignLeft | vg::kAlignMiddle);
   const float w = SpacedTextWidth(vg, text, spacing);
-  if (align == 1) x -= w / 2.0f;
-  else if (align == 2) x -= w;
+  if (align == 1)
+    x -= w / 2.0f;
+  else if (align == 2)
+    x -= w;
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t len = GlyphLength(text, i);
     const std::string_view glyph = text.substr(i, len);
@@ -73,8 +78,8 @@ float FittedLabelSize(vg::Context& vg, std::string_view text, float size, float 
   return maxWidth > 0.0f && maxWidth < w ? size * maxWidth / w : size;
 }
 
-float DrawLabelFit(vg::Context& vg, float x, float y, std::string_view text, float size, vg::Color color,
-                   float spacing, float maxWidth, int align, std::string_view font) {
+float DrawLabelFit(vg::Context& vg, float x, float y, std::string_view text, float size, vg::Color color, float spacing,
+                   float maxWidth, int align, std::string_view font) {
   const float drawn = FittedLabelSize(vg, text, size, spacing, maxWidth, font);
   vg.FontFace(font);
   vg.FontSize(drawn);
@@ -117,8 +122,7 @@ FittedText FitTextLayout(vg::Context& vg, float maxWidth, const std::string& tex
   return out;
 }
 
-float FitText(vg::Context& vg, float x, float y, float maxWidth, const std::string& text, float size,
-              float minSize) {
+float FitText(vg::Context& vg, float x, float y, float maxWidth, const std::string& text, float size, float minSize) {
   const FittedText fitted = FitTextLayout(vg, maxWidth, text, size, minSize);
   vg.TextAlign(vg::kAlignLeft | vg::kAlignMiddle);
   vg.Text(x, y, fitted.text);

@@ -160,8 +160,13 @@ TEST_F(Faces, MainButtonBodyGlowAndItsEnd) {
       const vg::Pixel topLeft = At(54 - 1.0f / scale, 287 - before);
       EXPECT_TRUE(Near(At(565, 287 - before), topLeft.r, topLeft.g, topLeft.b, 1)) << scale << " at " << out;
     }
-    for (auto [x, y] : {std::pair{26.0f, 334.0f}, {593.0f, 334.0f}, {300.0f, 265.0f}, {300.0f, 403.0f},
-                        {590.0f, 400.0f}, {590.0f, 270.0f}, {28.0f, 400.0f}}) {
+    for (auto [x, y] : {std::pair{26.0f, 334.0f},
+                        {593.0f, 334.0f},
+                        {300.0f, 265.0f},
+                        {300.0f, 403.0f},
+                        {590.0f, 400.0f},
+                        {590.0f, 270.0f},
+                        {28.0f, 400.0f}}) {
       EXPECT_TRUE(Near(At(x, y), 0, 0, 0, 0)) << scale << " at " << x << "," << y;
     }
     Render(scale, vg::Rgb(0, 0, 0), [&] { korvelin::DrawMainButtonFace(vg, kMainFace, false, false, false); });
@@ -196,9 +201,9 @@ TEST_F(Faces, ButtonOutlineAndFillFollowTheFlags) {
   };
   const Case cases[] = {
       {false, false, true, {32, 34, 38}, {70, 73, 78}},
-      {true, false, true, {44, 46, 50}, {56, 208, 217}},   // accent at alpha 230
-      {false, true, true, {32, 34, 38}, {36, 136, 142}},   // accent at alpha 150
-      {true, true, false, {32, 34, 38}, {50, 52, 56}},     // disabled ignores hovered and active
+      {true, false, true, {44, 46, 50}, {56, 208, 217}},  // accent at alpha 230
+      {false, true, true, {32, 34, 38}, {36, 136, 142}},  // accent at alpha 150
+      {true, true, false, {32, 34, 38}, {50, 52, 56}},    // disabled ignores hovered and active
   };
   for (const Case& c : cases) {
     Render(2.0f, vg::Rgb(0, 0, 0), [&] { korvelin::DrawButton(vg, b, "OK", c.hovered, c.active, c.enabled); });

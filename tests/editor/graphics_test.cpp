@@ -52,8 +52,8 @@ class Routing : public ::testing::Test {
     ui.SetDelegate(&delegate);
     back = ui.AttachControl(std::make_unique<Recorder>(Rect{0, 0, 840, 468}, "back", log), 0);
     front = ui.AttachControl(std::make_unique<Recorder>(Rect{100, 100, 200, 200}, "front", log, 3), 1, "main");
-    ui.AttachCornerResizer(std::make_unique<korvelin::ResizeGripControl>(ui.GetBounds(), 22.0f),
-                           fw::ResizeMode::kScale, false);
+    ui.AttachCornerResizer(std::make_unique<korvelin::ResizeGripControl>(ui.GetBounds(), 22.0f), fw::ResizeMode::kScale,
+                           false);
   }
   std::vector<std::string> log;
   Delegate delegate;

@@ -96,8 +96,7 @@ TEST_F(Primitives, LabelFitShrinksOnlyWhenWider) {
   // Shrunk to half: drawn at half the size with half the spacing, so about half the width.
   vg::Image image(10, 10);
   vg.BeginFrame(image, 10, 10, 1.0f);
-  const float drawn =
-      korvelin::DrawLabelFit(vg, 0, 5, "SETTINGS", 20, vg::Rgb(255, 255, 255), 2, w / 2.0f, 0, "Saira");
+  const float drawn = korvelin::DrawLabelFit(vg, 0, 5, "SETTINGS", 20, vg::Rgb(255, 255, 255), 2, w / 2.0f, 0, "Saira");
   vg.EndFrame();
   EXPECT_NEAR(drawn, w / 2.0f, 0.01f * w);
 }

@@ -14,8 +14,8 @@ class Field : public fw::Control {
  public:
   explicit Field(const fw::Rect& r) : fw::Control(r) {}
   void OnMouseDown(float, float, const fw::MouseMod&) override {
-    GetUI()->CreateTextEntry(*this, GetTextStyle(), {GetRECT().l, GetRECT().t, GetRECT().r, GetRECT().t + 32},
-                             "Café", 0);
+    GetUI()->CreateTextEntry(*this, GetTextStyle(), {GetRECT().l, GetRECT().t, GetRECT().r, GetRECT().t + 32}, "Café",
+                             0);
   }
   void OnTextEntryCompletion(const char* text, int valIdx) override {
     completed = text;
@@ -71,8 +71,8 @@ TEST_F(TextEntry, EditingKeysWorkOnWholeCharacters) {
     const char* result;
   };
   const Case cases[] = {
-      {{Key::kBackspace}, "", ""},                        // the selection goes
-      {{Key::kEnd, Key::kBackspace}, "", "Caf"},          // é is two bytes, removed as one
+      {{Key::kBackspace}, "", ""},                // the selection goes
+      {{Key::kEnd, Key::kBackspace}, "", "Caf"},  // é is two bytes, removed as one
       {{Key::kEnd, Key::kLeft, Key::kBackspace}, "", "Caé"},
       {{Key::kHome, Key::kDelete}, "", "afé"},
       {{Key::kRight, Key::kLeft}, "x", "Cafxé"},

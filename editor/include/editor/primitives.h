@@ -40,8 +40,8 @@ float DrawLabel(vg::Context& vg, float x, float y, std::string_view text, float 
 float FittedLabelSize(vg::Context& vg, std::string_view text, float size, float spacing, float maxWidth,
                       std::string_view font);
 // As DrawLabel, shrunk to maxWidth when it is wider (no lower bound). Returns the spaced width as drawn.
-float DrawLabelFit(vg::Context& vg, float x, float y, std::string_view text, float size, vg::Color color,
-                   float spacing, float maxWidth, int align, std::string_view font);
+float DrawLabelFit(vg::Context& vg, float x, float y, std::string_view text, float size, vg::Color color, float spacing,
+                   float maxWidth, int align, std::string_view font);
 
 // The longest prefix of whole characters that fits maxWidth with "..." behind it (plain advances at the current
 // face and size); the text itself when it fits; "" when not even "..." fits.
@@ -55,8 +55,7 @@ struct FittedText {
 FittedText FitTextLayout(vg::Context& vg, float maxWidth, const std::string& text, float size, float minSize);
 // Shrinks the text toward minSize to fit maxWidth, then shortens it; draws it left / middle at (x, y) with the
 // current face. Returns the size used.
-float FitText(vg::Context& vg, float x, float y, float maxWidth, const std::string& text, float size,
-              float minSize);
+float FitText(vg::Context& vg, float x, float y, float maxWidth, const std::string& text, float size, float minSize);
 
 // A rounded button with its label ("Saira" 15, spacing 2, fitted to the width less 14).
 void DrawButton(vg::Context& vg, const Box& b, std::string_view label, bool hovered, bool active, bool enabled);

@@ -92,7 +92,9 @@ bool Graphics::LoadFont(std::string_view name, std::span<const std::uint8_t> byt
   return vg_.CreateFontMem(name, bytes) >= 0;
 }
 
-bool Graphics::IsDirty() const { return !DirtyRect().Empty(); }
+bool Graphics::IsDirty() const {
+  return !DirtyRect().Empty();
+}
 
 Rect Graphics::DirtyRect() const {
   if (allDirty_) return GetBounds();
@@ -168,6 +170,8 @@ bool Graphics::OnTextInput(std::string_view utf8) {
   return true;
 }
 
-void Graphics::OnFocusLost() { EndTextEntry(true); }
+void Graphics::OnFocusLost() {
+  EndTextEntry(true);
+}
 
 }  // namespace fw

@@ -8,16 +8,22 @@ namespace fw {
 
 namespace {
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0u) == 0x80u; }
+bool IsContinuation(unsigned char c) {
+  return (c & 0xC0u) == 0x80u;
+}
 
 // The length of the well-formed UTF-8 character at the start of `s`, or 0 when it is broken.
 std::size_t CharLength(std::string_view s) {
   const auto c = static_cast<unsigned char>(s[0]);
   std::size_t n = 0;
-  if (c < 0x80u) n = 1;
-  else if ((c & 0xE0u) == 0xC0u && c >= 0xC2u) n = 2;
-  else if ((c & 0xF0u) == 0xE0u) n = 3;
-  else if ((c & 0xF8u) == 0xF0u && c <= 0xF4u) n = 4;
+  if (c < 0x80u)
+    n = 1;
+  else if ((c & 0xE0u) == 0xC0u && c >= 0xC2u)
+    n = 2;
+  else if ((c & 0xF0u) == 0xE0u)
+    n = 3;
+  else if ((c & 0xF8u) == 0xF0u && c <= 0xF4u)
+    n = 4;
   if (n == 0 || n > s.size()) return 0;
   for (std::size_t i = 1; i < n; ++i) {
     if (!IsContinuation(static_cast<unsigned char>(s[i]))) return 0;
@@ -134,8 +140,10 @@ void TextEntry::Draw(vg::Context& vg) const {
   // Placed as the style aligns it; a text wider than the entry scrolls so that the caret stays in sight.
   float x = rect_.l + pad;
   if (textWidth <= inner) {
-    if ((style_.align & vg::kAlignCenter) != 0) x = rect_.l + (rect_.W() - textWidth) / 2.0f;
-    else if ((style_.align & vg::kAlignRight) != 0) x = rect_.r - pad - textWidth;
+    if ((style_.align & vg::kAlignCenter) != 0)
+      x = rect_.l + (rect_.W() - textWidth) / 2.0f;
+    else if ((style_.align & vg::kAlignRight) != 0)
+      x = rect_.r - pad - textWidth;
   } else if (caretX > inner) {
     x -= caretX - inner;
   }

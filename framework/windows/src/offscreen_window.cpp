@@ -13,8 +13,8 @@ int PixelSize(int design, float ratio) {
 }  // namespace
 
 const vg::Image& OffscreenWindow::Render(float pixelRatio) {
-  image_ = std::make_unique<vg::Image>(PixelSize(graphics_.Width(), pixelRatio),
-                                       PixelSize(graphics_.Height(), pixelRatio));
+  image_ =
+      std::make_unique<vg::Image>(PixelSize(graphics_.Width(), pixelRatio), PixelSize(graphics_.Height(), pixelRatio));
   imageRatio_ = pixelRatio;
   graphics_.Draw(*image_, pixelRatio, true);
   return *image_;
@@ -30,7 +30,9 @@ const vg::Image& OffscreenWindow::RenderAtDrawScale() {
   return *image_;
 }
 
-bool OffscreenWindow::WritePng(const std::string& path, float pixelRatio) { return Render(pixelRatio).WritePng(path); }
+bool OffscreenWindow::WritePng(const std::string& path, float pixelRatio) {
+  return Render(pixelRatio).WritePng(path);
+}
 
 void OffscreenWindow::MouseDown(float px, float py, const MouseMod& mod) {
   lastX_ = ToDesign(px);

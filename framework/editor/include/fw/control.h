@@ -26,8 +26,8 @@ class Control {
   Control& operator=(const Control&) = delete;
 
   // --- geometry
-  const Rect& GetRECT() const { return drawRect_; }         // where the control may draw
-  const Rect& GetTargetRECT() const { return hitRect_; }    // where it takes the mouse
+  const Rect& GetRECT() const { return drawRect_; }       // where the control may draw
+  const Rect& GetTargetRECT() const { return hitRect_; }  // where it takes the mouse
   void SetRECT(const Rect& r);
   void SetTargetRECT(const Rect& r) { hitRect_ = r; }
   // Both rects; clears the mouse-over flag, calls OnResize and redraws.

@@ -99,7 +99,7 @@ class Graphics : public EditorView {
   void OnMouseUp(float x, float y, const MouseMod& mod = {});
   void OnMouseDrag(float x, float y, float dx, float dy, const MouseMod& mod = {});
   void OnMouseMove(float x, float y, const MouseMod& mod = {});  // no button held
-  void OnMouseLeave();                                             // the pointer left the window
+  void OnMouseLeave();                                           // the pointer left the window
   void OnMouseWheel(float x, float y, float delta, const MouseMod& mod = {});
   void OnMouseDblClick(float x, float y, const MouseMod& mod = {});
   Control* GetMouseOverControl() const { return mouseOver_; }
