@@ -189,6 +189,27 @@ void Primitives(vg::Context& vg) {
   }
 }
 
+// The framework's text entry over a field: as it opens (all selected), then after typing (caret, scrolled).
+bool RenderTextEntry(const std::string& folder) {
+  bool ok = true;
+  for (float scale : {1.0f, 2.0f}) {
+    fw::Graphics graphics(240, 80, scale);
+    for (const auto& font : resources::EditorFonts()) graphics.LoadFont(font.name, font.bytes);
+    fw::Control* field = graphics.AttachControl(
+        std::make_unique<SheetControl>(graphics.GetBounds(), [](vg::Context& vg) { Background(vg, 240, 80); }));
+    fw::TextStyle style;
+    style.size = 18.0f;
+    graphics.CreateTextEntry(*field, style, {20, 24, 204, 56}, "My Song \xE2\x80\x93 Mix 3", 0);
+    fw::OffscreenWindow window(graphics);
+    const std::string suffix = scale == 1.0f ? "_1x.png" : "_2x.png";
+    ok = window.WritePng(folder + "/text_entry_open" + suffix, scale) && ok;
+    graphics.OnKeyDown(fw::Key::kEnd);
+    graphics.OnTextInput(" (final version, caf\xC3\xA9)");
+    ok = window.WritePng(folder + "/text_entry_typing" + suffix, scale) && ok;
+  }
+  return ok;
+}
+
 bool Render(const std::string& folder, const char* name, int w, int h,
             const std::function<void(vg::Context&, float)>& draw) {
   bool ok = true;
@@ -217,5 +238,6 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   bool ok = Render(folder, "faces", 1000, 1000, [](vg::Context& vg, float s) { Faces(vg, s); });
   ok = Render(folder, "primitives", 840, 540, [](vg::Context& vg, float) { Primitives(vg); }) && ok;
+  ok = RenderTextEntry(folder) && ok;
   return ok ? 0 : 1;
 }
