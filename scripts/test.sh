@@ -14,3 +14,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=address
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+# --- Fuzz targets (state chunk, work-log text, album link block): a short run of each under ASan and UBSan.
+# scripts/fuzz.sh [seconds] runs them longer.
+bash scripts/fuzz.sh 20

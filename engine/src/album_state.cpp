@@ -3,20 +3,28 @@
 #include "korvelin/album.h"
 #include "korvelin/korvelin.h"
 #include "korvelin/project_title.h"
+#include "korvelin/tab_fields.h"
 #include "korvelin/work_log.h"
 #include "platform/services.h"
 
 namespace korvelin {
 
 double WorkLogStats(const AlbumSong& song) {
-  WorkLog log;
-  log.Parse(song.workLogText);
+  // The rows WorkLog::Parse would keep, without building their entries: only start, end and the deleted flag count.
+  // This runs for every song on every draw of the overlay.
+  std::vector<std::pair<double, double>> counted;  // start, seconds
+  ForEachLine(song.workLogText, [&](std::string_view line) {
+    WorkLogRow row;
+    if (!ReadWorkLogRow(line, row) || row.deleted) return;
+    double seconds = row.end - row.start > 0.0 ? row.end - row.start : 0.0;
+    if (seconds >= 1.0) counted.emplace_back(row.start, seconds);
+  });
+  // Summed in the order Parse leaves the entries (by start, equal starts in text order), so the sum is the same.
+  // A saved log is already in that order.
+  auto byStart = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!std::is_sorted(counted.begin(), counted.end(), byStart)) std::stable_sort(counted.begin(), counted.end(), byStart);
   double sum = 0.0;
-  for (const WorkLogEntry& e : log.entries) {
-    if (e.deleted) continue;
-    double d = EntrySeconds(e);
-    if (d >= 1.0) sum += d;
-  }
+  for (const auto& entry : counted) sum += entry.second;
   return sum + std::max(0.0, song.carriedSeconds);
 }
 
@@ -92,30 +100,45 @@ std::string AlbumLocationText(std::string_view path) {
   return std::string(parent) + " / " + std::string(folders.back());
 }
 
-AlbumSnapshot Korvelin::SnapshotAlbum(const std::string& projectName) const {
+AlbumSnapshot MakeAlbumSnapshot(const AlbumLink& link, const std::string& rememberedAlbumPath,
+                                const std::string& projectName) {
   AlbumSnapshot snapshot;
-  std::lock_guard<std::mutex> lock(albumLink.mutex);
+  std::lock_guard<std::mutex> lock(link.mutex);
   if (!rememberedAlbumPath.empty()) snapshot.rememberedAlbumName = AlbumNameFromPath(rememberedAlbumPath);
-  if (albumLink.albumPath.empty()) return snapshot;
-  snapshot.albumName = AlbumNameFromPath(albumLink.albumPath);
-  snapshot.albumLocation = AlbumLocationText(albumLink.albumPath);
-  snapshot.albumNote = albumLink.albumNote;
-  snapshot.songTitle = albumLink.songTitle.empty() ? projectName : albumLink.songTitle;
-  std::vector<AlbumSong> list = albumLink.songs;
-  if (albumLink.ownSongValid) {
-    AlbumSong own = albumLink.ownSong;
+  if (link.albumPath.empty()) return snapshot;
+  snapshot.albumName = AlbumNameFromPath(link.albumPath);
+  snapshot.albumLocation = AlbumLocationText(link.albumPath);
+  snapshot.albumNote = link.albumNote;
+  snapshot.songTitle = link.songTitle.empty() ? projectName : link.songTitle;
+  // The rows by reference: a copy of every song's log on every draw would cost more than reading the logs.
+  std::vector<const AlbumSong*> list;
+  list.reserve(link.songs.size() + 1);
+  for (const AlbumSong& song : link.songs) list.push_back(&song);
+  AlbumSong own;
+  if (link.ownSongValid && !link.ownSong.songId.empty()) {
+    own = link.ownSong;
     own.changedAt = 1e300;  // the own row is always the newest
-    MergeAlbumSong(list, own);
+    // As MergeAlbumSong does: it replaces an older row of its id in that row's place, or comes last.
+    auto same = std::find_if(list.begin(), list.end(), [&](const AlbumSong* s) { return s->songId == own.songId; });
+    if (same == list.end()) {
+      list.push_back(&own);
+    } else if ((*same)->changedAt < own.changedAt) {
+      *same = &own;
+    }
   }
   std::stable_sort(list.begin(), list.end(),
-                   [](const AlbumSong& a, const AlbumSong& b) { return NaturalLess(a.title, b.title); });
+                   [](const AlbumSong* a, const AlbumSong* b) { return NaturalLess(a->title, b->title); });
   snapshot.albumRows.reserve(list.size());
-  for (const AlbumSong& song : list) {
-    double seconds = WorkLogStats(song);
-    snapshot.albumRows.push_back({song.title, seconds, song.songId == albumLink.songId});
+  for (const AlbumSong* song : list) {
+    double seconds = WorkLogStats(*song);
+    snapshot.albumRows.push_back({song->title, seconds, song->songId == link.songId});
     snapshot.albumTotalSeconds += seconds;
   }
   return snapshot;
+}
+
+AlbumSnapshot Korvelin::SnapshotAlbum(const std::string& projectName) const {
+  return MakeAlbumSnapshot(albumLink, rememberedAlbumPath, projectName);
 }
 
 void Korvelin::OpenAlbumTable(OverlayViewState&) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <string>
 
 #include "fw/number_text.h"
 #include "korvelin/album.h"
@@ -57,6 +58,9 @@ std::vector<AlbumSong> ParseAlbumTable(std::string_view text) {
       return;
     }
     song.songId = UnescapeField(fields[1]);
+    // The writer drops carriage returns, so ids that differ only in them become one id at the next save: they are
+    // compared, and kept, as they will be written.
+    std::erase(song.songId, '\r');
     if (song.songId.empty()) return;
     song.title = UnescapeField(fields[2]);
     song.workLogText = UnescapeField(fields[6]);
@@ -123,9 +127,12 @@ void AlbumLink::Parse(std::string_view text) {
     return;
   }
   LineCursor cursor{text, kLinkMagicLine.size()};
-  albumPath = ReadEscapedLine(cursor);
-  songId = ReadEscapedLine(cursor);
-  songTitle = ReadEscapedLine(cursor);
+  // A line of carriage returns only is written back as an empty line; it reads as one now, so that the link saves
+  // and restores to the same block (an empty path reads no table, an empty id gets a new one).
+  for (std::string* line : {&albumPath, &songId, &songTitle}) {
+    *line = ReadEscapedLine(cursor);
+    if (line->find_first_not_of('\r') == std::string::npos) line->clear();
+  }
   if (!albumPath.empty()) songs = ParseAlbumTable(text.substr(cursor.pos));
   if (songId.empty()) songId = NewSongId();
 }

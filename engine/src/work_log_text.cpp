@@ -11,6 +11,16 @@ namespace korvelin {
 namespace {
 constexpr std::string_view kMagicLine = "KORVELIN-LOG\t1\n";
 constexpr std::size_t kRowFields = 7;
+
+// Whether an escaped field unescapes to at least one byte that is not a carriage return.
+bool HasIdBytes(std::string_view field) {
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    char c = field[i];
+    if (c == '\\' && i + 1 < field.size()) c = field[++i];  // an escaped tab or line feed is no carriage return either
+    if (c != '\r') return true;
+  }
+  return false;
+}
 }  // namespace
 
 std::string WorkLog::ToText() const {
@@ -34,25 +44,41 @@ std::string WorkLog::ToText() const {
   return text;
 }
 
+bool ReadWorkLogRow(std::string_view line, WorkLogRow& row) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.size() < 2 || line[0] != 'E' || line[1] != '\t') return false;
+  std::array<std::string_view, kRowFields> fields;
+  if (SplitTabsInto(line.substr(2), fields) < kRowFields) return false;
+  // An id of nothing but carriage returns is written as an empty field, which the next read would drop: the row
+  // is refused now, so that a log reads back as it was written.
+  if (!HasIdBytes(fields[0])) return false;
+  row.start = fw::ParseLeadingDouble(fields[2]);
+  row.end = fw::ParseLeadingDouble(fields[3]);
+  if (!std::isfinite(row.start) || !std::isfinite(row.end)) return false;
+  row.id = fields[0];
+  row.person = fields[1];
+  row.deleted = fields[4] == "1";
+  row.modified = fields[5];
+  row.comment = fields[6];
+  return true;
+}
+
 void WorkLog::Parse(std::string_view text) {
   entries.clear();
   currentEntryId.clear();
   currentIndexHint_ = static_cast<std::size_t>(-1);
   entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
-  std::array<std::string_view, kRowFields> fields;
   ForEachLine(text, [&](std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() < 2 || line[0] != 'E' || line[1] != '\t') return;
-    if (SplitTabsInto(line.substr(2), fields) < kRowFields) return;
+    WorkLogRow row;
+    if (!ReadWorkLogRow(line, row)) return;
     WorkLogEntry e;
-    e.id = UnescapeField(fields[0]);
-    e.start = fw::ParseLeadingDouble(fields[2]);
-    e.end = fw::ParseLeadingDouble(fields[3]);
-    if (e.id.empty() || !std::isfinite(e.start) || !std::isfinite(e.end)) return;
-    e.person = UnescapeField(fields[1]);
-    e.deleted = fields[4] == "1";
-    e.modified = fw::ParseLeadingDouble(fields[5]);
-    e.comment = UnescapeField(fields[6]);
+    e.id = UnescapeField(row.id);
+    e.person = UnescapeField(row.person);
+    e.start = row.start;
+    e.end = row.end;
+    e.deleted = row.deleted;
+    e.modified = fw::ParseLeadingDouble(row.modified);
+    e.comment = UnescapeField(row.comment);
     entries.push_back(std::move(e));
   });
   auto byStart = [](const WorkLogEntry& a, const WorkLogEntry& b) { return a.start < b.start; };

@@ -8,8 +8,10 @@
 #include <ctime>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "platform/main_window.h"
+#include "platform/open_command.h"
 #include "platform/services.h"
 
 extern char** environ;
@@ -48,13 +50,13 @@ class LinuxServices final : public Services {
   std::vector<TopLevelWindow> OwnTopLevelWindows() override { return ListOwnX11Windows(); }
 
   bool OpenWithDefaultApp(const std::string& path) override {
-    if (path.empty()) return false;
-    // One argument, no shell; a relative path that begins with '-' is made "./-..." so it can't be read as an option.
-    std::string argument = (path.front() == '-') ? "./" + path : path;
-    char program[] = "xdg-open";
-    char* argv[] = {program, argument.data(), nullptr};
+    std::vector<std::string> command = DefaultAppCommand(path);
+    if (command.empty()) return false;
+    std::vector<char*> argv;
+    for (std::string& argument : command) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_t child = 0;
-    if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) return false;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
     // xdg-open hands the file on and exits at once; reap it from a detached waiter so no zombie is left.
     std::thread([child] {
       int status = 0;

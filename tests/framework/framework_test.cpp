@@ -2,6 +2,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "fw/byte_chunk.h"
@@ -78,6 +81,24 @@ TEST(NumberText, IgnoresTheLocaleAndReadsLikeAtof) {
   for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], cases[i].value) << cases[i].text;
   EXPECT_TRUE(inf);
   EXPECT_TRUE(nan);
+}
+
+TEST(NumberText, PlainDecimalsReadLikeStrtod) {
+  // Plain decimals take a shorter road than other forms; both must give the correctly rounded double.
+  std::vector<std::string> texts = {"0",  "-0",   "0.000", "5.",     ".5",       "1234567890.123", "999999999999999",
+                                    "99999999999999.9",   "0.000000000000001",    "1750003600.000", "1.2.3",
+                                    "00000000000000012.5", "1e5",   "12.5e-1", "3.14abc", "1000000000000000.5"};
+  std::uint64_t seed = 42;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    double value = static_cast<double>(seed >> 11) / 9007199254740992.0 * std::pow(10.0, static_cast<double>(i % 16));
+    texts.push_back(fw::FormatFixed(value, i % 7));
+  }
+  for (const std::string& text : texts) {
+    double expected = std::strtod(text.c_str(), nullptr);
+    double got = fw::ParseLeadingDouble(text);
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text;
+  }
 }
 
 TEST(Param, KindsRangesAndTexts) {

@@ -50,6 +50,12 @@ struct AlbumSnapshot {
   double albumTotalSeconds = 0.0;
 };
 
+// The album page's data from a link, under its mutex: the album's names, and one row per stored song and for the
+// own row (which wins over a stored row of its id), in the natural order of the titles. rememberedAlbumPath is read
+// under the same lock.
+AlbumSnapshot MakeAlbumSnapshot(const AlbumLink& link, const std::string& rememberedAlbumPath,
+                                const std::string& projectName);
+
 // The album table text: "KORVELIN-ALBUM 1\n", then one "S" row per song.
 std::string WriteAlbumTable(const std::vector<AlbumSong>& songs);
 // Its well-formed rows, one per song id (the greater changedAt wins, first appearance keeps the place).

@@ -52,6 +52,19 @@ class WorkLog {
   std::size_t currentIndexHint_ = static_cast<std::size_t>(-1);
 };
 
+// One "E" row of the work-log text: the numbers read, the texts still escaped (views into the line).
+struct WorkLogRow {
+  std::string_view id;
+  std::string_view person;
+  double start = 0.0;
+  double end = 0.0;
+  bool deleted = false;
+  std::string_view modified;
+  std::string_view comment;
+};
+// Reads one line (without its line feed) as WorkLog::Parse does; false for a line that Parse skips.
+bool ReadWorkLogRow(std::string_view line, WorkLogRow& row);
+
 // Seconds of a person's live entries whose start, rounded to whole seconds, falls on a local date "YYYY-MM-DD".
 double SecondsForPersonOnDate(const WorkLog& log, std::string_view date, std::string_view person);
 // Seconds of the live entries per person, in ascending byte order of the names.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -34,6 +35,33 @@ bool StartsWithNoCase(std::string_view text, std::string_view word) {
   return true;
 }
 
+// The plug-in writes its numbers as plain decimals ("%.3f"), and long work logs hold hundreds of thousands of them.
+// Up to 15 digits without an exponent, m / 10^k gives the same correctly rounded double as from_chars, because m
+// and 10^k are exact doubles and one IEEE division rounds correctly. False leaves other forms to from_chars.
+bool ReadShortDecimal(std::string_view text, double& value) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int decimals = 0;
+  bool point = false;
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    if (++digits > 15) return false;
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    if (point) ++decimals;
+  }
+  if (digits == 0 || (i < text.size() && (text[i] == 'e' || text[i] == 'E'))) return false;
+  value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+  return true;
+}
+
 }  // namespace
 
 double ParseLeadingDouble(std::string_view text) {
@@ -57,7 +85,7 @@ double ParseLeadingDouble(std::string_view text) {
     } else if (result.ec != std::errc()) {
       magnitude = 0.0;  // "0x" alone reads as the 0 before it
     }
-  } else {
+  } else if (!ReadShortDecimal(rest, magnitude)) {
     auto result = std::from_chars(rest.data(), rest.data() + rest.size(), magnitude, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
       // atof gives HUGE_VAL for overflow and 0 (or a denormal) for underflow; tell them apart by the exponent sign.

@@ -1,0 +1,140 @@
+// Saving and restoring a large project (a 100,000-entry work log and an album of 50 songs of 1,000 entries each),
+// and the album page's snapshot of it, which runs on every draw of the overlay.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "fw/byte_chunk.h"
+#include "korvelin/album.h"
+#include "korvelin/korvelin.h"
+#include "korvelin/work_log.h"
+#include "platform/services.h"
+
+namespace {
+
+// Fixed clocks and no config folder, so the benchmark neither reads nor writes the user's settings.
+class BenchServices final : public platform::Services {
+ public:
+  double SteadySeconds() override { return 1000.0; }
+  double WallSeconds() override { return 1'750'000'000.0; }
+  std::optional<std::string> GetEnv(const char* name) override {
+    if (std::string(name) == "USER") return std::string("bench");
+    return std::nullopt;
+  }
+  std::uint32_t Random32() override { return 0x2468ace0u; }
+  std::vector<platform::TopLevelWindow> OwnTopLevelWindows() override { return {}; }
+  bool OpenWithDefaultApp(const std::string&) override { return false; }
+};
+
+std::string LogText(int entries, const std::string& prefix) {
+  korvelin::WorkLog log;
+  log.entries.reserve(static_cast<std::size_t>(entries));
+  double start = 1'700'000'000.0;
+  for (int i = 0; i < entries; ++i) {
+    korvelin::WorkLogEntry e;
+    e.id = prefix + "-" + std::to_string(1'700'000'000 + i * 600) + "-" + std::to_string(i);
+    e.person = i % 3 == 0 ? "alice" : "bob";
+    e.start = start;
+    e.end = start + 300.25 + (i % 7);
+    e.deleted = i % 50 == 0;
+    e.modified = e.end;
+    if (i % 10 == 0) e.comment = "vocal comp, take " + std::to_string(i);
+    log.entries.push_back(std::move(e));
+    start += 600.0;
+  }
+  return log.ToText();
+}
+
+fw::ByteChunk LargeProjectChunk() {
+  std::vector<korvelin::AlbumSong> songs;
+  for (int s = 0; s < 50; ++s) {
+    korvelin::AlbumSong song;
+    char id[17];
+    std::snprintf(id, sizeof id, "%016x", 0x1000 + s);
+    song.songId = id;
+    song.title = "Song " + std::to_string((s * 37) % 50 + 1);
+    song.changedAt = 1'750'000'000.0 + s;
+    song.carriedSeconds = 60.0 * s;
+    song.workLogText = LogText(1000, "song" + std::to_string(s));
+    songs.push_back(std::move(song));
+  }
+  std::string album = "ALBUMLINK 1\n/home/me/Music/Albums/First/album.tsv\n0000000000001000\nSong 1\n";
+  album += korvelin::WriteAlbumTable(songs);
+
+  fw::ByteChunk c;
+  c.PutInt32(1);
+  c.PutFloat64(3600.0);
+  c.PutString("Large project");
+  c.PutInt32(0);
+  c.PutString(LogText(100'000, "ab12cd34"));
+  c.PutString("alice");
+  c.PutString("");
+  c.PutString("");
+  c.PutInt32(0);
+  c.PutInt32(840);
+  c.PutInt32(468);
+  c.PutFloat32(1.0f);
+  for (double value : {0.0, 0.0, 0.0, 50.0, 0.0, 5.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0}) c.PutFloat64(value);
+  c.PutString(album);
+  return c;
+}
+
+struct LargeProject {
+  LargeProject() : scoped(&services), plugin(std::make_unique<korvelin::Korvelin>(fw::InstanceInfo{})) {
+    chunk = LargeProjectChunk();
+    if (plugin->UnserializeState(chunk, 0) != chunk.Size()) std::abort();
+  }
+  struct Install {
+    explicit Install(platform::Services* s) { platform::Services::Install(s); }
+    ~Install() { platform::Services::Install(nullptr); }
+  };
+  BenchServices services;
+  Install scoped;
+  std::unique_ptr<korvelin::Korvelin> plugin;
+  fw::ByteChunk chunk;
+};
+
+LargeProject& Project() {
+  static LargeProject project;
+  return project;
+}
+
+void BM_SaveState(benchmark::State& state) {
+  korvelin::Korvelin& k = *Project().plugin;
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    fw::ByteChunk chunk;
+    if (!k.SerializeState(chunk)) std::abort();
+    bytes = chunk.Size();
+    benchmark::DoNotOptimize(chunk);
+  }
+  state.counters["chunk_MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_SaveState)->Unit(benchmark::kMillisecond);
+
+void BM_RestoreState(benchmark::State& state) {
+  LargeProject& project = Project();
+  for (auto _ : state) {
+    if (project.plugin->UnserializeState(project.chunk, 0) != project.chunk.Size()) std::abort();
+  }
+}
+BENCHMARK(BM_RestoreState)->Unit(benchmark::kMillisecond);
+
+void BM_SnapshotAlbum(benchmark::State& state) {
+  korvelin::Korvelin& k = *Project().plugin;
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    // As the overlay's fill does it: with the project mutex held.
+    korvelin::AlbumSnapshot snapshot =
+        k.WithProject([&](const korvelin::ProjectState& p) { return k.SnapshotAlbum(p.projectName); });
+    rows = snapshot.albumRows.size();
+    benchmark::DoNotOptimize(snapshot);
+  }
+  if (rows != 50) state.SkipWithError("the album did not restore");
+}
+BENCHMARK(BM_SnapshotAlbum)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

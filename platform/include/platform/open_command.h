@@ -1,0 +1,14 @@
+#pragma once
+// The command line that hands a file to the desktop's default application. [thread-safe]
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// {"xdg-open", path}: the path is one argument, passed as it is to a spawned process and never through a shell.
+// A path that begins with '-' is given as "./" + path, so the opener cannot read it as an option. Empty for an empty
+// path.
+std::vector<std::string> DefaultAppCommand(const std::string& path);
+
+}  // namespace platform
