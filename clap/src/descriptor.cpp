@@ -14,8 +14,8 @@ constexpr const char* kFeatures[] = {clap_abi::kFeatureAudioEffect, clap_abi::kF
                                      clap_abi::kFeatureAnalyzer, nullptr};
 
 std::mutex& DescriptorMutex() {
-  static auto* mutex = new std::mutex;
-  return *mutex;
+  static std::mutex mutex;
+  return mutex;
 }
 int initCount = 0;                                         // under DescriptorMutex()
 std::atomic<clap_abi::PluginDescriptor*> descriptor{nullptr};  // owned; made and freed under DescriptorMutex()

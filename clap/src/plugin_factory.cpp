@@ -13,9 +13,9 @@ namespace korvelin {
 namespace {
 
 std::mutex& CreateLock() {
-  // Made on first use and never destroyed: it lives until the process ends.
-  static auto* lock = new std::mutex;
-  return *lock;
+  // Made on first use; it ends with the module (at unload or process exit).
+  static std::mutex lock;
+  return lock;
 }
 
 // Constructions run one at a time, so the instance registry's order is the order of creation.

@@ -9,6 +9,8 @@
 #   --chunk-edit FROM=TO       replace bytes FROM by TO (hex) in the saved component state before reloading;
 #                              the state saved again after reloading must contain TO
 #   --expect-param INDEX=VALUE the parameter must read VALUE after reloading
+#   --chunk-replace HEX        replace the whole saved component state by these bytes before reloading
+#   --reload-expect HEX[,HEX]  the state saved again after reloading must contain each of these byte strings
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
@@ -30,6 +32,8 @@ while [[ $# -gt 0 ]]; do
       reload_env+=("KV_CHUNK_EXPECT_HEX=${2#*=}")
       shift 2 ;;
     --expect-param) reload_env+=("KV_EXPECT_PARAM=$2"); shift 2 ;;
+    --chunk-replace) create_env+=("KV_CHUNK_REPLACE_HEX=$2"); shift 2 ;;
+    --reload-expect) reload_env+=("KV_CHUNK_EXPECT_HEX=$2"); shift 2 ;;
     *) fail "unknown option $1" ;;
   esac
 done

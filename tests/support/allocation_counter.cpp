@@ -79,8 +79,9 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 #endif
 
-// Every std::mutex lock goes through pthread_mutex_lock; count it, then call the C library's own.
-extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex) {
+// Every std::mutex lock goes through pthread_mutex_lock; count it, then call the C library's own. Exported, so that
+// plug-ins loaded with dlopen into a test program (linked with ENABLE_EXPORTS) are counted too.
+extern "C" __attribute__((visibility("default"))) int pthread_mutex_lock(pthread_mutex_t* mutex) {
   using LockFunction = int (*)(pthread_mutex_t*);
   static LockFunction real = reinterpret_cast<LockFunction>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
   CountLock();

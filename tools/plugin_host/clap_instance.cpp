@@ -190,6 +190,8 @@ ClapInstance::ClapInstance(const clap_abi::PluginFactory* factory, ClassInfo cla
   state_ = static_cast<const clap_abi::PluginState*>(plugin_->getExtension(plugin_, clap_abi::kExtState));
   audioPorts_ =
       static_cast<const clap_abi::PluginAudioPorts*>(plugin_->getExtension(plugin_, clap_abi::kExtAudioPorts));
+  portsConfig_ = static_cast<const clap_abi::PluginAudioPortsConfig*>(
+      plugin_->getExtension(plugin_, clap_abi::kExtAudioPortsConfig));
   latency_ = static_cast<const clap_abi::PluginLatency*>(plugin_->getExtension(plugin_, clap_abi::kExtLatency));
   hookId_ = loop_.AddHook([this] {
     if (callbackRequested_.exchange(false) && plugin_ != nullptr) {
@@ -289,6 +291,19 @@ bool ClapInstance::QueryPorts(bool isInput, std::vector<clap_abi::AudioPortInfo>
     ports->push_back(info);
   }
   return true;
+}
+
+bool ClapInstance::SelectPortsConfig(Layout layout) {
+  if (portsConfig_ == nullptr) return false;
+  const std::uint32_t count = portsConfig_->count(plugin_);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    clap_abi::AudioPortsConfig config{};
+    if (!portsConfig_->get(plugin_, i, &config)) continue;
+    const std::uint32_t in = config.hasMainInput ? config.mainInputChannelCount : 0;
+    const std::uint32_t out = config.hasMainOutput ? config.mainOutputChannelCount : 0;
+    if (in == layout.inputs && out == layout.outputs) return portsConfig_->select(plugin_, config.id);
+  }
+  return false;
 }
 
 std::vector<BusInfo> ClapInstance::Buses() {
@@ -413,8 +428,17 @@ bool ClapInstance::Activate(double sampleRate, std::uint32_t maxFrames, Layout l
     if (error) *error = "audio-ports get failed";
     return false;
   }
-  const std::uint32_t mainIn = ins.empty() ? 0 : ins[0].channelCount;
-  const std::uint32_t mainOut = outs.empty() ? 0 : outs[0].channelCount;
+  std::uint32_t mainIn = ins.empty() ? 0 : ins[0].channelCount;
+  std::uint32_t mainOut = outs.empty() ? 0 : outs[0].channelCount;
+  // A plug-in with several layouts offers them as port configurations; the ports follow the one chosen.
+  if ((mainIn != layout.inputs || mainOut != layout.outputs) && SelectPortsConfig(layout)) {
+    if (!QueryPorts(true, &ins) || !QueryPorts(false, &outs)) {
+      if (error) *error = "audio-ports get failed";
+      return false;
+    }
+    mainIn = ins.empty() ? 0 : ins[0].channelCount;
+    mainOut = outs.empty() ? 0 : outs[0].channelCount;
+  }
   if (mainIn != layout.inputs || mainOut != layout.outputs) {
     if (error) {
       *error = "the plug-in's main ports are " + std::to_string(mainIn) + "-" + std::to_string(mainOut) +

@@ -15,6 +15,7 @@
 #include "clap_abi/entry.h"
 #include "clap_abi/events.h"
 #include "clap_abi/ext/audio_ports.h"
+#include "clap_abi/ext/audio_ports_config.h"
 #include "clap_abi/ext/latency.h"
 #include "clap_abi/ext/params.h"
 #include "clap_abi/ext/posix_fd_support.h"
@@ -83,6 +84,8 @@ class ClapInstance final : public Instance {
   template <typename Sample>
   bool ProcessBlock(const Sample* const* inputs, Sample* const* outputs, std::uint32_t frames);
   bool QueryPorts(bool isInput, std::vector<clap_abi::AudioPortInfo>* ports);
+  // Chooses the plug-in's port configuration ("clap.audio-ports-config") whose main ports match `layout`.
+  bool SelectPortsConfig(Layout layout);
   void Release();
 
   ClassInfo class_;
@@ -95,6 +98,7 @@ class ClapInstance final : public Instance {
   const clap_abi::PluginParams* params_ = nullptr;
   const clap_abi::PluginState* state_ = nullptr;
   const clap_abi::PluginAudioPorts* audioPorts_ = nullptr;
+  const clap_abi::PluginAudioPortsConfig* portsConfig_ = nullptr;
   const clap_abi::PluginLatency* latency_ = nullptr;
   std::string error_;
   double createMs_ = 0;

@@ -4,7 +4,8 @@
 -- Environment: KV_HOSTS_LUA (this folder), KV_SESSION_DIR, KV_SESSION_NAME, KV_PLUGIN_NAME,
 -- optional KV_SET_PARAM ("index=value"), KV_EXPECT_UNCHANGED ("1": the plug-in must not change the audio),
 -- KV_CHUNK_EXPECT_HEX (bytes the saved component state must contain),
--- KV_CHUNK_EDIT_FROM_HEX / KV_CHUNK_EDIT_TO_HEX (bytes to replace in the saved component state).
+-- KV_CHUNK_EDIT_FROM_HEX / KV_CHUNK_EDIT_TO_HEX (bytes to replace in the saved component state),
+-- KV_CHUNK_REPLACE_HEX (the whole component state to put in the session file instead of the saved one).
 local dir = os.getenv("KV_HOSTS_LUA")
 local kv = dofile(dir .. "/kv_session.lua")
 local chunk = dofile(dir .. "/kv_chunk.lua")
@@ -59,8 +60,7 @@ local component = parsed.entries["Comp"]
 kv.check(component, "the saved state has no component part")
 print(string.format("saved state  %d component bytes, %d controller bytes: %s", #component,
                     parsed.entries["Cont"] and #parsed.entries["Cont"] or 0, chunk.tohex(component:sub(1, 48))))
-local expect = kv.env("KV_CHUNK_EXPECT_HEX")
-if expect then
+for expect in (kv.env("KV_CHUNK_EXPECT_HEX") or ""):gmatch("[^,]+") do
   kv.check(component:find(chunk.fromhex(expect), 1, true), "the saved component state lacks " .. expect)
   print("saved state  contains " .. expect)
 end
@@ -71,5 +71,11 @@ if from and to then
   parsed.entries["Comp"] = component:sub(1, first - 1) .. chunk.fromhex(to) .. component:sub(last + 1)
   chunk.write_session_chunk(path, pluginName, parsed)
   print("session file component state edited: " .. from .. " -> " .. to)
+end
+local replace = kv.env("KV_CHUNK_REPLACE_HEX")
+if replace then
+  parsed.entries["Comp"] = chunk.fromhex(replace)
+  chunk.write_session_chunk(path, pluginName, parsed)
+  print(string.format("session file component state replaced by %d known bytes", #parsed.entries["Comp"]))
 end
 print("create       ok")

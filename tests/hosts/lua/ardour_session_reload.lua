@@ -2,8 +2,8 @@
 -- it, saves again and checks the state the plug-in gave back.
 --
 -- Environment: KV_HOSTS_LUA, KV_SESSION_DIR, KV_SESSION_NAME, KV_PLUGIN_NAME,
--- optional KV_EXPECT_PARAM ("index=value" after loading), KV_CHUNK_EXPECT_HEX (bytes the re-saved component state
--- must contain).
+-- optional KV_EXPECT_PARAM ("index=value" after loading), KV_CHUNK_EXPECT_HEX (comma-separated byte strings the
+-- re-saved component state must contain).
 local dir = os.getenv("KV_HOSTS_LUA")
 local kv = dofile(dir .. "/kv_session.lua")
 local chunk = dofile(dir .. "/kv_chunk.lua")
@@ -43,8 +43,7 @@ local parsed = chunk.read_session_chunk(sessionDir .. "/" .. sessionName .. ".ar
 local component = parsed.entries["Comp"]
 kv.check(component, "the re-saved state has no component part")
 print(string.format("saved again  %d component bytes: %s", #component, chunk.tohex(component:sub(1, 48))))
-local expect = kv.env("KV_CHUNK_EXPECT_HEX")
-if expect then
+for expect in (kv.env("KV_CHUNK_EXPECT_HEX") or ""):gmatch("[^,]+") do
   kv.check(component:find(chunk.fromhex(expect), 1, true), "the re-saved component state lacks " .. expect)
   print("saved again  contains " .. expect)
 end

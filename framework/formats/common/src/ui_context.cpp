@@ -3,9 +3,9 @@
 namespace fw {
 
 std::recursive_timed_mutex& UiMutex() {
-  // Constructed on first use and never destroyed: a host may still call in while the process exits.
-  static auto* mutex = new std::recursive_timed_mutex;
-  return *mutex;
+  // Made on first use; it ends with the module (at unload or process exit), when no call can be running.
+  static std::recursive_timed_mutex mutex;
+  return mutex;
 }
 
 }  // namespace fw

@@ -32,8 +32,8 @@ std::atomic<int>& EntryCount() {
 }  // namespace
 
 std::mutex& Vst3Factory::ModuleMutex() {
-  static auto* mutex = new std::mutex;
-  return *mutex;
+  static std::mutex mutex;
+  return mutex;
 }
 
 Vst3Factory*& Vst3Factory::Current() {

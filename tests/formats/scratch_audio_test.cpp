@@ -1,0 +1,106 @@
+// The audio path between a host's buffers and the plug-in's doubles: slicing, missing channels, in-place buffers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "fw/formats/scratch_audio.h"
+
+namespace {
+
+// Records every block the plug-in sees and writes out = 2 * in (out channel c reads in channel min(c, nIn - 1)), so
+// that a sample that went through the plug-in can be told from one that did not.
+class Doubler : public fw::Plugin {
+ public:
+  Doubler() : fw::Plugin(fw::InstanceInfo{}, fw::PluginConfig{}) {}
+  void ProcessBlock(const double* const* in, double* const* out, int nFrames) noexcept override {
+    blockSizes.push_back(nFrames);
+    for (int c = 0; c < NOutChansConnected(); ++c) {
+      for (int i = 0; i < nFrames; ++i) {
+        out[c][i] = NInChansConnected() > 0 ? 2.0 * in[std::min(c, NInChansConnected() - 1)][i] : 0.0;
+      }
+    }
+  }
+  std::vector<int> blockSizes;
+};
+
+std::vector<float> Ramp(int n, float start) {
+  std::vector<float> v(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = start + static_cast<float>(i);
+  return v;
+}
+
+TEST(ScratchAudio, ProcessesBlocksLongerThanPreparedInSlices) {
+  Doubler plugin;
+  fw::ScratchAudio scratch;
+  scratch.Prepare(2, 2, 64);
+  std::vector<float> l = Ramp(150, 0), r = Ramp(150, 1000);
+  std::vector<float> outL(150, -1), outR(150, -1);
+  const float* in[] = {l.data(), r.data()};
+  float* out[] = {outL.data(), outR.data()};
+  scratch.Process<float, float>(plugin, in, 2, out, 2, 150);
+  EXPECT_EQ(plugin.blockSizes, (std::vector<int>{64, 64, 22}));
+  for (std::size_t i = 0; i < 150; ++i) {
+    ASSERT_EQ(outL[i], 2 * l[i]) << i;
+    ASSERT_EQ(outR[i], 2 * r[i]) << i;
+  }
+}
+
+TEST(ScratchAudio, InPlaceBuffersReadEveryInputBeforeWriting) {
+  Doubler plugin;
+  fw::ScratchAudio scratch;
+  scratch.Prepare(1, 2, 32);
+  // Mono in, stereo out, the input sharing the first output's memory.
+  std::vector<float> shared = Ramp(40, 1), right(40, 0);
+  const float* in[] = {shared.data()};
+  float* out[] = {shared.data(), right.data()};
+  scratch.Process<float, float>(plugin, in, 1, out, 2, 40);
+  for (std::size_t i = 0; i < 40; ++i) {
+    ASSERT_EQ(shared[i], 2.0f * static_cast<float>(i + 1));
+    ASSERT_EQ(right[i], 2.0f * static_cast<float>(i + 1));
+  }
+}
+
+TEST(ScratchAudio, MissingChannelsAndExtraChannelsAreSafe) {
+  Doubler plugin;
+  fw::ScratchAudio scratch;
+  scratch.Prepare(2, 2, 16);
+  std::vector<double> l(16, 0.25), out0(16, 9), out2(16, 9);
+  // Input channel 1 missing (silence), output channel 1 missing (skipped), output channel 2 beyond the layout.
+  const double* in[] = {l.data(), nullptr};
+  double* out[] = {out0.data(), nullptr, out2.data()};
+  scratch.Process<double, double>(plugin, in, 2, out, 3, 16);
+  for (std::size_t i = 0; i < 16; ++i) {
+    EXPECT_EQ(out0[i], 0.5);
+    EXPECT_EQ(out2[i], 0.0);
+  }
+  // No input at all: silence out.
+  scratch.Process<double, double>(plugin, nullptr, 2, out, 1, 16);
+  EXPECT_EQ(out0[3], 0.0);
+}
+
+TEST(ScratchAudio, DoublesWithEveryChannelGoStraightThroughWithoutSlicing) {
+  Doubler plugin;
+  fw::ScratchAudio scratch;
+  scratch.Prepare(2, 2, 8);
+  std::vector<double> l(100, 1.0), r(100, 2.0), ol(100), orr(100);
+  const double* in[] = {l.data(), r.data()};
+  double* out[] = {ol.data(), orr.data()};
+  scratch.Process<double, double>(plugin, in, 2, out, 2, 100);
+  EXPECT_EQ(plugin.blockSizes, std::vector<int>{100});
+  EXPECT_EQ(orr[99], 4.0);
+}
+
+TEST(ScratchAudio, MixedSampleSizesConvertBothWays) {
+  Doubler plugin;
+  fw::ScratchAudio scratch;
+  scratch.Prepare(1, 1, 8);
+  std::vector<double> in64(5, 0.125);
+  std::vector<float> out32(5);
+  const double* in[] = {in64.data()};
+  float* out[] = {out32.data()};
+  scratch.Process<double, float>(plugin, in, 1, out, 1, 5);
+  EXPECT_EQ(out32[4], 0.25f);
+}
+
+}  // namespace
