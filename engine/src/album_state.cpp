@@ -22,7 +22,9 @@ double WorkLogStats(const AlbumSong& song) {
   // Summed in the order Parse leaves the entries (by start, equal starts in text order), so the sum is the same.
   // A saved log is already in that order.
   auto byStart = [](const auto& a, const auto& b) { return a.first < b.first; };
-  if (!std::is_sorted(counted.begin(), counted.end(), byStart)) std::stable_sort(counted.begin(), counted.end(), byStart);
+  if (!std::is_sorted(counted.begin(), counted.end(), byStart)) {
+    std::stable_sort(counted.begin(), counted.end(), byStart);
+  }
   double sum = 0.0;
   for (const auto& entry : counted) sum += entry.second;
   return sum + std::max(0.0, song.carriedSeconds);

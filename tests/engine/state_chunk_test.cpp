@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "engine_fixture.h"
+#include "korvelin/parameters.h"
+#include "state_chunk_builder.h"
+#include "test_images.h"
+
+using korvelin::Korvelin;
+using testing_support::AlbumItem;
+using testing_support::BuildChunk;
+using testing_support::ParamsOffset;
+using testing_support::ReadChunk;
+using testing_support::Save;
+using testing_support::StateItems;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+const std::string kAlbum =
+    "ALBUMLINK 1\n/home/me/Albums/First/album.tsv\n00000000000000a1\nSong 2\nKORVELIN-ALBUM 1\n"
+    "S\t00000000000000a1\tSong 2\t100.000\t60.000\t0.000\t\n"
+    "S\t00000000000000b2\tSong "
+    "10\t50.000\t0.000\t2.500\tKORVELIN-LOG\\t1\\nE\\tx\\tAnn\\t0.000\\t5.000\\t0\\t0.000\\t\\n\n";
+
+// An editor that only keeps its size and scale.
+class FakeEditor final : public fw::EditorView {
+ public:
+  int Width() const override { return width; }
+  int Height() const override { return height; }
+  float DrawScale() const override { return scale; }
+  void Resize(int w, int h, float s, bool) override {
+    width = w;
+    height = h;
+    scale = s;
+  }
+  void SetAllControlsDirty() override {}
+
+  int width = 840;
+  int height = 468;
+  float scale = 1.0f;
+};
+
+FakeEditor* OpenFakeEditor(Korvelin& k) {
+  k.SetEditorFunctions([] { return std::make_unique<FakeEditor>(); }, nullptr);
+  return static_cast<FakeEditor*>(k.OpenEditor());
+}
+
+class StateChunkTest : public testing_support::EngineTest {
+ protected:
+  static double Param(const Korvelin& k, int index) { return k.GetParam(index)->Value(); }
+  static int Restore(Korvelin& k, const StateItems& items) { return k.UnserializeState(BuildChunk(items), 0); }
+};
+
+TEST_F(StateChunkTest, AFreshChunkBeginsWithTheKnownBytes) {
+  auto k = Make();
+  fw::ByteChunk chunk = Save(*k);
+  std::vector<std::uint8_t> expected = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0F, 0, 0, 0};
+  const std::string text = std::string("KORVELIN-LOG\t1\n") + std::string("\x05\0\0\0alice", 9);  // + USER
+  expected.insert(expected.end(), text.begin(), text.end());
+  ASSERT_GE(chunk.Bytes().size(), expected.size());
+  EXPECT_EQ(std::vector<std::uint8_t>(chunk.Bytes().begin(), chunk.Bytes().begin() + std::ssize(expected)), expected);
+  EXPECT_EQ(*ReadChunk(chunk).albumLink, "") << "no album link, no song id";
+}
+
+TEST_F(StateChunkTest, WriteThenReadIntoAFreshInstanceReproducesEveryItem) {
+  const std::string logo = testing_support::FreshFolder("state-round-trip") + "/logo.png";
+  ASSERT_TRUE(testing_support::WritePng(logo, 2, 1, {{255, 0, 0, 255}, {0, 0, 255, 255}}));
+  auto a = Make();
+  StateItems items;
+  items.carriedSeconds = 90.5;
+  items.projectName = "Night Drive";
+  items.nameLocked = 1;
+  items.customName = 1;
+  items.teamFilePath = "/srv/team/log.tsv";
+  items.logoPath = logo;
+  items.albumLink = kAlbum;
+  ASSERT_EQ(Restore(*a, items), BuildChunk(items).Size());
+  // Live changes on top of the restored ones: a person, a counted second and parameters.
+  a->SetPersonName("Bo");
+  SetRunning(*a, true);
+  for (int i = 0; i < 12; ++i) Tick(0.1, *a);
+  SetRunning(*a, false);
+  Tick(0.1, *a);
+  a->GetParam(korvelin::kParamHourlyRate)->Set(75.0);
+  a->GetParam(korvelin::kParamCurrency)->Set(2.0);
+  a->GetParam(korvelin::kParamMoneyBudget)->Set(1234.0);
+  a->GetParam(korvelin::kParamCountdownMode)->Set(1.0);
+  const fw::ByteChunk saved = Save(*a);
+
+  auto b = Make();
+  EXPECT_EQ(b->UnserializeState(saved, 0), saved.Size());
+  auto sa = State(*a);
+  auto sb = State(*b);
+  EXPECT_EQ(sb.projectName, "Night Drive");
+  EXPECT_EQ(sb.personName, "Bo");
+  EXPECT_EQ(sb.teamFilePath, "/srv/team/log.tsv");
+  EXPECT_EQ(sb.carriedSeconds, 90.5);
+  ASSERT_EQ(sa.workLog.entries.size(), 1u);
+  ASSERT_EQ(sb.workLog.entries.size(), 1u);
+  EXPECT_EQ(sb.workLog.entries[0].id, sa.workLog.entries[0].id);
+  EXPECT_EQ(sb.workLog.entries[0].person, "Bo");
+  EXPECT_NEAR(sb.workLog.entries[0].start, sa.workLog.entries[0].start, 5e-4);  // the text keeps milliseconds
+  EXPECT_NEAR(sb.workLog.entries[0].end, sa.workLog.entries[0].end, 5e-4);
+  EXPECT_TRUE(b->NameLocked());
+  EXPECT_TRUE(b->CustomName());
+  EXPECT_EQ(b->LogoPath(), logo);
+  EXPECT_EQ(b->LogoImage().width, 2);
+  EXPECT_EQ(b->LogoImage().pixels, std::string("\xFF\0\0\0\0\xFF", 6));
+  for (int i = 0; i < korvelin::kNumParams; ++i) EXPECT_EQ(Param(*b, i), Param(*a, i)) << "parameter " << i;
+  EXPECT_EQ(AlbumItem(*b), kAlbum);
+  EXPECT_EQ(Save(*b).Bytes(), saved.Bytes()) << "save, restore, save gives the same bytes";
+
+  // A state saved while counting comes back paused.
+  StateItems running = ReadChunk(saved);
+  running.params[korvelin::kParamTimerRunning] = 1.0;
+  auto c = Make();
+  SetRunning(*c, true);
+  EXPECT_EQ(Restore(*c, running), BuildChunk(running).Size());
+  EXPECT_EQ(Param(*c, korvelin::kParamTimerRunning), 0.0);
+}
+
+// Overwrites the byte count in front of the first occurrence of marker.
+fw::ByteChunk WithCount(const fw::ByteChunk& chunk, const std::string& marker, std::int32_t count) {
+  std::vector<std::uint8_t> bytes = chunk.Bytes();
+  auto at = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
+  EXPECT_NE(at, bytes.end()) << marker;
+  std::memcpy(&*(at - 4), &count, 4);
+  return fw::ByteChunk(bytes);
+}
+
+TEST_F(StateChunkTest, RefusedChunksChangeNothing) {
+  auto k = Make();
+  StateItems mine;
+  mine.projectName = "Mine";
+  mine.teamFilePath = "/mine/team.tsv";
+  mine.albumLink = kAlbum;
+  mine.editorScale = 1.25f;
+  ASSERT_GT(Restore(*k, mine), 0);
+  SetRunning(*k, true);
+  k->GetParam(korvelin::kParamHourlyRate)->Set(99.0);
+  const std::vector<std::uint8_t> before = Save(*k).Bytes();
+
+  StateItems other;  // every text item distinct, so its count can be found
+  other.projectName = "@project";
+  other.workLogText = "KORVELIN-LOG\t1\nE\tx\tAnn\t1.000\t9.000\t0\t9.000\t\n";
+  other.personName = "@person";
+  other.teamFilePath = "@team";
+  other.logoPath = "@logo";
+  other.editorScale = 1.5f;
+  other.albumLink = "";
+  const fw::ByteChunk whole = BuildChunk(other);
+
+  std::vector<std::pair<std::string, fw::ByteChunk>> refused;
+  StateItems version2 = other;
+  version2.version = 2;
+  refused.push_back({"version 2", BuildChunk(version2)});
+  for (const std::string marker : {"@project", "KORVELIN-LOG", "@person", "@team", "@logo"}) {
+    refused.push_back({marker + " count -1", WithCount(whole, marker, -1)});
+    refused.push_back(
+        {marker + " count INT32_MIN", WithCount(whole, marker, std::numeric_limits<std::int32_t>::min())});
+    refused.push_back(
+        {marker + " count INT32_MAX", WithCount(whole, marker, std::numeric_limits<std::int32_t>::max())});
+    refused.push_back({marker + " count past the end", WithCount(whole, marker, whole.Size())});
+  }
+  // Cut anywhere before the parameter values.
+  for (int size = 0; size < ParamsOffset(other); ++size) {
+    std::vector<std::uint8_t> prefix(whole.Bytes().begin(), whole.Bytes().begin() + size);
+    refused.push_back({"cut at " + std::to_string(size), fw::ByteChunk(prefix)});
+  }
+
+  for (const auto& [name, chunk] : refused) {
+    EXPECT_EQ(k->UnserializeState(chunk, 0), -1) << name;
+    EXPECT_EQ(Save(*k).Bytes(), before) << name;
+  }
+  EXPECT_EQ(Param(*k, korvelin::kParamTimerRunning), 1.0);
+  EXPECT_EQ(k->UnserializeState(whole, -1), -1);
+  EXPECT_EQ(k->UnserializeState(whole, whole.Size()), -1);
+  EXPECT_EQ(Save(*k).Bytes(), before);
+}
+
+TEST_F(StateChunkTest, CarriedSecondsThatAreNoDurationRestoreAsZero) {
+  struct Case {
+    double stored;
+    double restored;
+  };
+  const Case cases[] = {{-5.0, 0.0}, {kInf, 0.0}, {-kInf, 0.0}, {kNaN, 0.0}, {12.5, 12.5}, {0.0, 0.0}};
+  auto k = Make();
+  for (const Case& c : cases) {
+    StateItems items;
+    items.carriedSeconds = c.stored;
+    ASSERT_GT(Restore(*k, items), 0);
+    EXPECT_EQ(State(*k).carriedSeconds, c.restored) << c.stored;
+  }
+}
+
+TEST_F(StateChunkTest, AnEmptyPersonNameKeepsTheCurrentOne) {
+  auto k = Make();
+  StateItems items;
+  ASSERT_GT(Restore(*k, items), 0);
+  EXPECT_EQ(State(*k).personName, "alice");
+  items.personName = "Cy";
+  ASSERT_GT(Restore(*k, items), 0);
+  EXPECT_EQ(State(*k).personName, "Cy");
+  items.personName = "";
+  ASSERT_GT(Restore(*k, items), 0);
+  EXPECT_EQ(State(*k).personName, "Cy");
+}
+
+TEST_F(StateChunkTest, LogoPathsKeepOrReloadTheLogo) {
+  const std::string logo = testing_support::FreshFolder("state-logo") + "/logo.png";
+  ASSERT_TRUE(testing_support::WritePng(logo, 3, 2, std::vector<testing_support::Rgba>(6, {10, 20, 30, 255})));
+  auto k = Make();
+  StateItems items;
+  items.logoPath = logo;
+  ASSERT_GT(Restore(*k, items), 0);
+  EXPECT_EQ(k->LogoImage().width, 3);
+  EXPECT_EQ(k->LogoImage().height, 2);
+
+  items.logoPath = "";  // keeps the logo that is loaded
+  ASSERT_GT(Restore(*k, items), 0);
+  EXPECT_EQ(k->LogoPath(), logo);
+  EXPECT_EQ(k->LogoImage().width, 3);
+  EXPECT_EQ(k->LogoImage().pixels.size(), 18u);
+
+  items.logoPath = logo + ".missing";  // names the file, shows no image
+  ASSERT_GT(Restore(*k, items), 0);
+  EXPECT_EQ(k->LogoPath(), logo + ".missing");
+  EXPECT_EQ(k->LogoImage().width, 0);
+  EXPECT_EQ(k->LogoImage().height, 0);
+  EXPECT_TRUE(k->LogoImage().pixels.empty());
+}
+
+TEST_F(StateChunkTest, AChunkCutAtOrInsideTheParametersIsAppliedAndUnlinksTheAlbum) {
+  struct Case {
+    const char* name;
+    std::vector<double> params;
+    std::optional<std::string> album;
+    std::vector<std::uint8_t> extra;  // data of the wrapper behind the chunk
+    bool returnsChunkSize;
+  };
+  const std::vector<double> all = {1, 1, 1, 80, 3, 9, 0, 2, 2, 1, 1, 500};
+  const Case cases[] = {
+      {"ends after the parameters", all, std::nullopt, {}, true},
+      {"ends inside the parameters", {1, 1, 1, 80}, std::nullopt, {}, true},
+      {"ends inside a value", {1, 1, 1, 80, 3}, std::nullopt, {0x00, 0x00, 0x40}, true},
+      {"album count past the end", all, std::nullopt, {0xFF, 0xFF, 0xFF, 0x7F, 'A'}, true},
+      {"wrapper data follows", all, "", {0xAA, 0xBB, 0xCC, 0xDD}, false},
+  };
+  for (const Case& c : cases) {
+    auto k = Make();
+    StateItems linked;
+    linked.albumLink = kAlbum;
+    ASSERT_GT(Restore(*k, linked), 0);
+    ASSERT_EQ(AlbumItem(*k), kAlbum);
+    k->GetParam(korvelin::kParamMoneyBudget)->Set(7.0);
+    SetRunning(*k, true);
+
+    StateItems items;
+    items.params = c.params;
+    items.albumLink = c.album;
+    fw::ByteChunk chunk = BuildChunk(items);
+    const int chunkEnd = chunk.Size();
+    chunk.PutBytes(c.extra);
+    EXPECT_EQ(k->UnserializeState(chunk, 0), c.returnsChunkSize ? chunk.Size() : chunkEnd) << c.name;
+    EXPECT_EQ(AlbumItem(*k), "") << c.name;
+    EXPECT_EQ(Param(*k, korvelin::kParamTimerRunning), 0.0) << c.name;
+    EXPECT_EQ(Param(*k, korvelin::kParamHourlyRate), 80.0) << c.name;
+    EXPECT_EQ(Param(*k, korvelin::kParamMoneyBudget), c.params.size() == 12 ? 500.0 : 7.0) << c.name;
+  }
+}
+
+TEST_F(StateChunkTest, RestoringWhileCountingHandsNothingToTheRestoredLog) {
+  auto k = Make();
+  SetRunning(*k, true);
+  for (int i = 0; i < 20; ++i) Tick(0.1, *k);
+  const double counted = State(*k).timerState.TotalAt(services_.steady);
+  ASSERT_GT(counted, 1.5);
+  ASSERT_GT(State(*k).sessionSeconds, 1.5);
+
+  StateItems items;
+  items.workLogText = "KORVELIN-LOG\t1\nE\tr1\tAnn\t100.000\t200.000\t0\t200.000\t\n";
+  ASSERT_GT(Restore(*k, items), 0);
+  EXPECT_EQ(State(*k).sessionSeconds, 0.0);
+  for (int i = 0; i < 5; ++i) Tick(0.1, *k);
+  auto s = State(*k);
+  ASSERT_EQ(s.workLog.entries.size(), 1u);
+  EXPECT_EQ(s.workLog.entries[0].start, 100.0);
+  EXPECT_EQ(s.workLog.entries[0].end, 200.0);
+  EXPECT_EQ(s.sessionSeconds, 0.0);
+  EXPECT_FALSE(s.timerState.counting);
+  EXPECT_NEAR(s.timerState.closedSeconds, counted, 1e-9) << "the counted time stays where it was";
+}
+
+TEST_F(StateChunkTest, WithTheEditorOpenOnlyAScaleInRangeIsTakenAtTheNextTick) {
+  struct Case {
+    float stored;
+    float pending;  // 0 = none
+    float afterTick;
+  };
+  const Case cases[] = {{1.5f, 1.5f, 1.5f},
+                        {0.75f, 0.75f, 0.75f},
+                        {2.0f, 2.0f, 2.0f},
+                        {2.5f, 0.0f, 1.0f},
+                        {0.5f, 0.0f, 1.0f},
+                        {std::numeric_limits<float>::quiet_NaN(), 0.0f, 1.0f},
+                        {std::numeric_limits<float>::infinity(), 0.0f, 1.0f}};
+  for (const Case& c : cases) {
+    auto k = Make();
+    FakeEditor* editor = OpenFakeEditor(*k);
+    ASSERT_NE(editor, nullptr);
+    StateItems items;
+    items.editorWidth = 500;  // the size follows the view, never the stored one
+    items.editorHeight = 300;
+    items.editorScale = c.stored;
+    ASSERT_GT(Restore(*k, items), 0);
+    EXPECT_EQ(k->PendingScale(), c.pending) << c.stored;
+    k->OnIdle();
+    EXPECT_EQ(editor->scale, c.afterTick) << c.stored;
+    EXPECT_EQ(editor->width, 840);
+    EXPECT_EQ(editor->height, 468);
+    EXPECT_EQ(k->RememberedEditorState().scale, 1.0f) << "an open editor's item is not remembered";
+  }
+
+  // Cut inside the item: refused, and no scale is pending.
+  auto k = Make();
+  OpenFakeEditor(*k);
+  StateItems items;
+  items.editorScale = 1.5f;
+  fw::ByteChunk whole = BuildChunk(items);
+  std::vector<std::uint8_t> cut(whole.Bytes().begin(), whole.Bytes().begin() + ParamsOffset(items) - 1);
+  EXPECT_EQ(k->UnserializeState(fw::ByteChunk(cut), 0), -1);
+  EXPECT_EQ(k->PendingScale(), 0.0f);
+}
+
+TEST_F(StateChunkTest, WithNoEditorTheItemIsKeptForTheNextOpening) {
+  auto k = Make();
+  StateItems items;
+  items.editorWidth = 330;
+  items.editorHeight = 96;
+  items.editorScale = 1.25f;
+  ASSERT_GT(Restore(*k, items), 0);
+  EXPECT_EQ(k->RememberedEditorState().width, 330);
+  EXPECT_EQ(k->RememberedEditorState().height, 96);
+  EXPECT_EQ(k->RememberedEditorState().scale, 1.25f);
+  for (float noScale : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    items.editorScale = noScale;
+    ASSERT_GT(Restore(*k, items), 0);
+    EXPECT_EQ(k->RememberedEditorState().scale, 1.25f) << noScale;
+  }
+  EXPECT_EQ(OpenFakeEditor(*k)->scale, 1.25f);
+}
+
+}  // namespace
