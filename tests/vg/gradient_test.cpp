@@ -107,6 +107,21 @@ TEST_P(GradientTest, BoxGradientOuterColourFillsThePathBeyondTheFeather) {
   EXPECT_TRUE(Near(At(100, 5), P(255, 255, 255)));   // outside the path
 }
 
+TEST_P(GradientTest, ABoxGradientChangedFromFrameToFrameIsDrawnAnew) {
+  // Frames repeat, and a box gradient's band is kept from one to the next; a changed one must not show the old.
+  for (const float feather : {4.0f, 30.0f, 4.0f}) {
+    SCOPED_TRACE(feather);
+    Begin(200, 140, GetParam());
+    ctx.BeginPath();
+    ctx.Rect(0, 0, 200, 140);
+    ctx.FillPaint(vg::BoxGradient(50, 40, 100, 60, 10, feather, vg::Rgba(0, 0, 0, 200), vg::Rgba(0, 0, 0, 0)));
+    ctx.Fill();
+    End();
+    const int expected = feather > 10 ? 200 * 6 / 30 : 0;  // 9 units outside: (15 - 9) / 30 of the way in
+    EXPECT_NEAR(At(100, 31).a, expected, 8);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, GradientTest, testing::Values(1.0f, 2.0f));
 
 }  // namespace

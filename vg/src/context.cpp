@@ -17,6 +17,21 @@ using detail::Point;
 
 namespace {
 
+// A paint that leaves nothing of what lies under it.
+bool Opaque(const Paint& p, float alpha) {
+  if (alpha < 1.0f) return false;
+  switch (p.kind) {
+    case PaintKind::kSolid:
+      return p.inner.a >= 1.0f;
+    case PaintKind::kLinear:
+    case PaintKind::kRadial:
+      return p.inner.a >= 1.0f && p.outer.a >= 1.0f;
+    case PaintKind::kBox:
+      break;
+  }
+  return false;
+}
+
 constexpr float kKappa = 0.5522847493f;  // control distance of a cubic quarter circle, per unit radius
 
 bool Finite(float v) { return std::isfinite(v); }
@@ -62,13 +77,17 @@ PixelRect Context::Impl::Limit() const {
   PixelRect limit{0, 0, target->Width(), target->Height()};
   const State& s = Current();
   if (s.scissor) {
-    const PixelRect scissor{static_cast<int>(std::floor(s.scissorRect.minX * ratio)),
-                            static_cast<int>(std::floor(s.scissorRect.minY * ratio)),
-                            static_cast<int>(std::ceil(s.scissorRect.maxX * ratio)),
-                            static_cast<int>(std::ceil(s.scissorRect.maxY * ratio))};
+    const PixelRect scissor = detail::OuterPixels({s.scissorRect.minX * ratio, s.scissorRect.minY * ratio,
+                                                   s.scissorRect.maxX * ratio, s.scissorRect.maxY * ratio});
     limit = detail::Intersect(limit, scissor);
   }
   return limit;
+}
+
+void Context::Impl::HintCover(float x0, float y0, float x1, float y1) {
+  const Point a = Map(x0, y0);
+  const Point b = Map(x1, y1);
+  path.SetCoverHint({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
 }
 
 const Bounds* Context::Impl::DeviceScissor(Bounds& storage) const {
@@ -297,6 +316,7 @@ void Context::Rect(float x, float y, float w, float h) {
   LineTo(x + w, y + h);
   LineTo(x + w, y);
   ClosePath();
+  impl_->HintCover(x, y, x + w, y + h);
 }
 
 void Context::RoundedRect(float x, float y, float w, float h, float r) {
@@ -318,6 +338,8 @@ void Context::RoundedRect(float x, float y, float w, float h, float r) {
   LineTo(x + rx, y);
   BezierTo(x + kx, y, x, y + ky, x, y + ry);
   ClosePath();
+  // Inset by 0.3 of the radius, the rectangle's corners stay inside the rounded corners.
+  impl_->HintCover(x + rx * 0.3f, y + ry * 0.3f, x + w - rx * 0.3f, y + h - ry * 0.3f);
 }
 
 void Context::Ellipse(float cx, float cy, float rx, float ry) {
@@ -329,6 +351,8 @@ void Context::Ellipse(float cx, float cy, float rx, float ry) {
   BezierTo(cx + rx, cy - ky, cx + kx, cy - ry, cx, cy - ry);
   BezierTo(cx - kx, cy - ry, cx - rx, cy - ky, cx - rx, cy);
   ClosePath();
+  // The inscribed rectangle's corners lie at 0.707 of the radii; 0.7 keeps them inside.
+  impl_->HintCover(cx - rx * 0.7f, cy - ry * 0.7f, cx + rx * 0.7f, cy + ry * 0.7f);
 }
 
 void Context::Circle(float cx, float cy, float r) { Ellipse(cx, cy, r, r); }
@@ -359,6 +383,8 @@ void Context::Fill() {
   detail::PathFill& fill = m.list.AddFill(bounds, scissor);
   fill.path = m.path;
   fill.source = {s.fill, toDevice, s.alpha};
+  Bounds cover;
+  if (Opaque(s.fill, s.alpha) && m.path.Cover(cover)) m.list.SetCover(detail::InnerPixels(cover));
 }
 
 void Context::Stroke() {

@@ -47,6 +47,8 @@ struct Context::Impl {
   float AverageScale() const;  // of the user transform, for stroke widths and font sizes
   // The device pixels drawing may change: the target, narrowed by the scissor.
   detail::PixelRect Limit() const;
+  // Marks the latest sub-path as covering the user rectangle (x0, y0)-(x1, y1) entirely.
+  void HintCover(float x0, float y0, float x1, float y1);
   // The scissor in device pixels (in `storage`), or null without one.
   const Bounds* DeviceScissor(Bounds& storage) const;
 

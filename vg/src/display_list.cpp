@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 #include "worker_pool.h"
 
 namespace vg::detail {
@@ -30,8 +32,6 @@ cairo_line_join_t ToCairo(Join join) {
   }
   return CAIRO_LINE_JOIN_MITER;
 }
-
-bool Overlaps(const PixelRect& a, const PixelRect& b) { return !Intersect(a, b).Empty(); }
 
 }  // namespace
 
@@ -110,7 +110,35 @@ void DisplayList::DropLast() {
   commands_.pop_back();
 }
 
+void DisplayList::SetCover(const PixelRect& cover) {
+  if (!commands_.empty()) commands_.back().cover = Intersect(cover, commands_.back().bounds);
+}
+
+void DisplayList::FindHidden() {
+  // Large opaque shapes drawn later hide what lies under them (a card over its shadow, over the background).
+  // Each command takes the later cover that hides most of it; small covers are not worth a clip.
+  constexpr long kMinCoverPixels = 64 * 64;
+  auto area = [](const PixelRect& r) { return r.Empty() ? 0L : static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0); };
+  std::vector<std::size_t> covers;
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    if (area(commands_[i].cover) >= kMinCoverPixels) covers.push_back(i);
+  }
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    Command& c = commands_[i];
+    c.hiddenBy = -1;
+    long best = 0;
+    for (auto it = std::upper_bound(covers.begin(), covers.end(), i); it != covers.end(); ++it) {
+      const long hidden = area(Intersect(c.bounds, commands_[*it].cover));
+      if (hidden > best) {
+        best = hidden;
+        c.hiddenBy = static_cast<std::ptrdiff_t>(*it);
+      }
+    }
+  }
+}
+
 void DisplayList::Prepare(WorkerPool* pool) {
+  FindHidden();
   auto task = [this](std::size_t t) { RenderBoxBand(boxFills_.items[t].band); };
   if (pool != nullptr) {
     pool->Run(boxFills_.used, task);
@@ -163,8 +191,25 @@ void DisplayList::Draw(cairo_t* cr, const Command& c) const {
 void DisplayList::Replay(cairo_t* cr, const PixelRect& stripe) const {
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   for (const Command& c : commands_) {
-    if (!Overlaps(c.bounds, stripe)) continue;
+    const PixelRect visible = Intersect(c.bounds, stripe);
+    if (visible.Empty()) continue;
+    PixelRect hidden{};
+    if (c.hiddenBy >= 0) {
+      hidden = Intersect(commands_[static_cast<std::size_t>(c.hiddenBy)].cover, visible);
+      if (hidden.x0 == visible.x0 && hidden.y0 == visible.y0 && hidden.x1 == visible.x1 && hidden.y1 == visible.y1) {
+        continue;  // entirely under a later opaque shape
+      }
+    }
     cairo_save(cr);
+    if (!hidden.Empty()) {
+      // Whole pixels, so the clip is exact and what shows is drawn exactly as without it.
+      cairo_new_path(cr);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_rectangle(cr, visible.x0, visible.y0, visible.x1 - visible.x0, visible.y1 - visible.y0);
+      cairo_rectangle(cr, hidden.x0, hidden.y0, hidden.x1 - hidden.x0, hidden.y1 - hidden.y0);
+      cairo_clip(cr);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    }
     if (c.clipped) {
       cairo_new_path(cr);
       cairo_rectangle(cr, c.scissor.minX, c.scissor.minY, c.scissor.maxX - c.scissor.minX,

@@ -81,8 +81,12 @@ class DisplayList {
   PathStroke& AddStroke(const PixelRect& bounds, const Bounds* scissor);
   GlyphRun& AddGlyphs(const PixelRect& bounds, const Bounds* scissor, cairo_scaled_font_t* font);
   void DropLast();  // forgets the command just added
+  // Declares that the command just added paints every pixel of `cover` opaquely, so earlier commands need not
+  // draw there.
+  void SetCover(const PixelRect& cover);
 
-  // Computes the box-gradient band images, on the pool when one is given.
+  // Finds what later opaque shapes hide of each command, and computes the box-gradient band images (on the pool
+  // when one is given).
   void Prepare(WorkerPool* pool);
   // Draws every command that reaches `stripe` (device pixels); `cr` is clipped to the stripe and maps device pixels.
   void Replay(cairo_t* cr, const PixelRect& stripe) const;
@@ -95,7 +99,11 @@ class DisplayList {
     PixelRect bounds;
     bool clipped = false;
     Bounds scissor;
+    PixelRect cover;       // pixels this command paints opaquely (may be empty)
+    std::ptrdiff_t hiddenBy = -1;  // a later command whose cover hides part of this one
   };
+
+  void FindHidden();
 
   // Payload stores keep their elements (and their buffers) from frame to frame.
   template <typename T>

@@ -13,12 +13,36 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
   return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
+namespace {
+
+bool SameRect(const PixelRect& a, const PixelRect& b) {
+  return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
+
+bool SamePaint(const Paint& a, const Paint& b) {
+  return a.kind == b.kind && a.inner == b.inner && a.outer == b.outer && a.x0 == b.x0 && a.y0 == b.y0 &&
+         a.x1 == b.x1 && a.y1 == b.y1 && a.radius == b.radius && a.feather == b.feather;
+}
+
+bool SamePlan(const BoxBand& a, const BoxBand& b) {
+  return SamePaint(a.paint, b.paint) && a.toDevice.sx == b.toDevice.sx && a.toDevice.sy == b.toDevice.sy &&
+         a.toDevice.tx == b.toDevice.tx && a.toDevice.ty == b.toDevice.ty && a.alpha == b.alpha &&
+         SameRect(a.band, b.band) && SameRect(a.core, b.core) && SameRect(a.reach, b.reach);
+}
+
+}  // namespace
+
 int ToPixel(float v) {
   // Far-off, infinite or undefined coordinates end up well outside any image.
   constexpr float kFar = 1e8f;
   if (!(v > -kFar)) return -static_cast<int>(kFar);
   if (!(v < kFar)) return static_cast<int>(kFar);
   return static_cast<int>(v);
+}
+
+PixelRect InnerPixels(const Bounds& b) {
+  return {ToPixel(std::ceil(b.minX)), ToPixel(std::ceil(b.minY)), ToPixel(std::floor(b.maxX)),
+          ToPixel(std::floor(b.maxY))};
 }
 
 PixelRect OuterPixels(const Bounds& b) {
@@ -169,8 +193,10 @@ void SetSource(cairo_t* cr, const Paint& paint, const Transform& toDevice, float
 }
 
 bool PlanBoxBand(const Bounds& pathBounds, const Paint& paint, const Transform& toDevice, float alpha,
-                 const PixelRect& limit, BoxBand& out) {
+                 const PixelRect& limit, BoxBand& planned) {
   if (toDevice.sx == 0.0f || toDevice.sy == 0.0f) return false;
+  // Frames tend to repeat: when this plan matches the one the slot held, its rendered band is still good.
+  BoxBand out;
   out.paint = paint;
   out.toDevice = toDevice;
   out.alpha = alpha;
@@ -188,7 +214,22 @@ bool PlanBoxBand(const Bounds& pathBounds, const Paint& paint, const Transform& 
                                devX(paint.x0 + paint.x1 + halfFeather), devY(paint.y0 + paint.y1 + halfFeather));
   out.band = Intersect({band.x0 - 1, band.y0 - 1, band.x1 + 1, band.y1 + 1}, out.reach);
   out.core = {};
-  if (out.band.Empty()) return (out.outer >> 24) != 0;
+  const auto keep = [&planned, &out] {
+    const bool same = planned.ready && SamePlan(planned, out);
+    planned.paint = out.paint;
+    planned.toDevice = out.toDevice;
+    planned.alpha = out.alpha;
+    planned.inner = out.inner;
+    planned.outer = out.outer;
+    planned.reach = out.reach;
+    planned.band = out.band;
+    planned.core = out.core;
+    planned.ready = same;
+  };
+  if (out.band.Empty()) {
+    keep();
+    return (out.outer >> 24) != 0;
+  }
 
   // Pixels deeper inside than the feather reaches are all the inner colour: a plain fill is cheaper there.
   const float inset = std::min(0.0f, paint.radius - halfFeather);
@@ -201,11 +242,13 @@ bool PlanBoxBand(const Bounds& pathBounds, const Paint& paint, const Transform& 
                                      devY(cy + innerHalfH)),
                          out.band);
   }
+  keep();
   return true;
 }
 
 void RenderBoxBand(BoxBand& b) {
-  if (b.band.Empty()) return;
+  if (b.band.Empty() || b.ready) return;
+  b.ready = true;
   const BoxField field(b.paint, b.toDevice, b.alpha);
   const PixelRect& band = b.band;
   const PixelRect& core = b.core;

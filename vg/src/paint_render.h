@@ -25,6 +25,8 @@ struct PixelRect {
 PixelRect Intersect(const PixelRect& a, const PixelRect& b);
 // The whole pixels that a box touches; coordinates beyond +-1e8 (or not numbers) are pinned there.
 PixelRect OuterPixels(const Bounds& b);
+// The whole pixels that lie inside a box.
+PixelRect InnerPixels(const Bounds& b);
 int ToPixel(float v);
 
 // Sets the Cairo source for a solid, linear or radial paint under the user-to-device transform `toDevice`, with
@@ -46,12 +48,14 @@ struct BoxBand {
   Transform toDevice;
   float alpha = 1.0f;
   std::vector<std::uint32_t> pixels;  // the band's pixels, row after row
+  bool ready = false;                 // pixels hold this plan's band
 };
 
-// Plans the fill of a path with these bounds (device pixels); false when it would draw nothing.
+// Plans the fill of a path with these bounds (device pixels) into `planned`, keeping its rendered pixels when the
+// slot last held the same plan; false when it would draw nothing.
 bool PlanBoxBand(const Bounds& pathBounds, const Paint& paint, const Transform& toDevice, float alpha,
                  const PixelRect& limit, BoxBand& out);
-// Computes the band's pixels. [thread-safe] for distinct bands.
+// Computes the band's pixels unless they are ready. [thread-safe] for distinct bands.
 void RenderBoxBand(BoxBand& band);
 // Fills `path` with the planned and rendered box gradient.
 void DrawBoxBand(cairo_t* cr, const PathBuilder& path, const BoxBand& band);

@@ -62,6 +62,24 @@ void PathBuilder::SetWinding(Winding winding) {
   if (!subPaths_.empty()) subPaths_.back().winding = winding;
 }
 
+void PathBuilder::SetCoverHint(const Bounds& inner) {
+  if (subPaths_.empty()) return;
+  subPaths_.back().hasCover = true;
+  subPaths_.back().cover = inner;
+}
+
+bool PathBuilder::Cover(Bounds& out) const {
+  const SubPath* shape = nullptr;
+  for (const SubPath& sub : subPaths_) {
+    if (sub.count == 0) continue;
+    if (shape != nullptr) return false;
+    shape = &sub;
+  }
+  if (shape == nullptr || !shape->hasCover || shape->winding != Winding::kSolid) return false;
+  out = shape->cover;
+  return true;
+}
+
 Bounds PathBuilder::ControlBounds() const {
   constexpr float kInf = std::numeric_limits<float>::infinity();
   Bounds b{kInf, kInf, -kInf, -kInf};

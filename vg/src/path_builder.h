@@ -28,6 +28,10 @@ class PathBuilder {
   void QuadTo(Point c, Point p);  // kept as the equivalent cubic
   void Close();
   void SetWinding(Winding winding);  // of the latest sub-path
+  // A rectangle (device pixels) that the latest sub-path, a shape, is known to cover entirely.
+  void SetCoverHint(const Bounds& inner);
+  // The rectangle a fill of the path is sure to cover: a lone solid shape's hint. False otherwise.
+  bool Cover(Bounds& out) const;
 
   bool HasCurrentPoint() const { return hasCurrent_; }
   bool Empty() const { return segments_.empty(); }
@@ -50,6 +54,8 @@ class PathBuilder {
     std::uint32_t count = 0;
     bool closed = false;
     Winding winding = Winding::kSolid;
+    bool hasCover = false;
+    Bounds cover;
   };
 
   void BeginSubPath(Point start);
