@@ -41,7 +41,7 @@ bool Finite(float v) { return std::isfinite(v); }
 // --- Impl --------------------------------------------------------------------------------------------------------
 
 Context::Impl::Impl() : freeType(detail::MakeFreeTypeLibrary()) {
-  SetThreads(static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency()))));
+  threads = static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
 }
 
 Context::Impl::~Impl() {
@@ -51,10 +51,9 @@ Context::Impl::~Impl() {
 
 void Context::Impl::SetThreads(int count) {
   count = std::clamp(count, 1, 16);
-  if (count == threads && (count == 1) == (pool == nullptr)) return;
+  if (count == threads) return;
   threads = count;
-  pool.reset();
-  if (count > 1) pool = std::make_unique<detail::WorkerPool>(count - 1);
+  pool.reset();  // made again when a frame needs it
 }
 
 Transform Context::Impl::ToDevice() const {
@@ -102,15 +101,17 @@ void Context::Impl::EndFrame() {
   if (target == nullptr) return;
   cairo_surface_t* surface = target->Surface();
   cairo_surface_flush(surface);
-  list.Prepare(pool.get());
   const int w = target->Width();
   const int h = target->Height();
-  // Small frames are not worth the threads' start-up; large ones are drawn in stripes, several per thread so that
-  // a busy stripe does not hold up the rest.
+  // Small frames are not worth the threads' hand-over; large ones are drawn in stripes, several per thread so that
+  // a busy stripe does not hold up the rest. The threads start with the first frame that needs them.
   constexpr long kParallelPixels = 128 * 1024;
   constexpr int kMinStripeRows = 16;
-  const int stripes = pool ? std::min(h / kMinStripeRows, threads * 4) : 1;
-  if (static_cast<long>(w) * h < kParallelPixels || stripes < 2) {
+  const int stripes = threads > 1 ? std::min(h / kMinStripeRows, threads * 4) : 1;
+  const bool parallel = static_cast<long>(w) * h >= kParallelPixels && stripes >= 2;
+  if (parallel && !pool) pool = std::make_unique<detail::WorkerPool>(threads - 1);
+  list.Prepare(parallel ? pool.get() : nullptr);
+  if (!parallel) {
     cairo_t* cr = cairo_create(surface);
     list.Replay(cr, {0, 0, w, h});
     cairo_destroy(cr);

@@ -71,7 +71,7 @@ struct Context::Impl {
 
   detail::DisplayList list;
   int threads = 1;
-  std::unique_ptr<detail::WorkerPool> pool;  // present when threads > 1
+  std::unique_ptr<detail::WorkerPool> pool;  // threads - 1 workers, made when a frame first needs them
 
   std::vector<detail::PlacedGlyph> placed;  // reused from text to text
 };
