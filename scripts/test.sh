@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The test command: installs what the build needs, builds everything, runs every test, then runs them again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the integration tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --hosts
@@ -18,3 +18,10 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 # --- Fuzz targets (state chunk, work-log text, album link block): a short run of each under ASan and UBSan.
 # scripts/fuzz.sh [seconds] runs them longer.
 bash scripts/fuzz.sh 20
+
+# --- ThreadSanitizer: the integration tests load both deliverables and call them from several threads at once
+# (instances created concurrently, audio beside state saves and parameter edits, the wrappers' own idle threads).
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_SANITIZE=thread -DKV_BUILD_BENCH=OFF
+cmake --build build/tsan -j "$jobs" --target integration_tests korvelin_vst3 korvelin_clap
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L integration

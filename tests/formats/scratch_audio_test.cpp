@@ -9,16 +9,18 @@
 namespace {
 
 // Records every block the plug-in sees and writes out = 2 * in (out channel c reads in channel min(c, nIn - 1)), so
-// that a sample that went through the plug-in can be told from one that did not.
+// that a sample that went through the plug-in can be told from one that did not. Like every plug-in it may be given
+// its buffers in place: each frame's inputs are read before its outputs are written.
 class Doubler : public fw::Plugin {
  public:
   Doubler() : fw::Plugin(fw::InstanceInfo{}, fw::PluginConfig{}) {}
   void ProcessBlock(const double* const* in, double* const* out, int nFrames) noexcept override {
     blockSizes.push_back(nFrames);
-    for (int c = 0; c < NOutChansConnected(); ++c) {
-      for (int i = 0; i < nFrames; ++i) {
-        out[c][i] = NInChansConnected() > 0 ? 2.0 * in[std::min(c, NInChansConnected() - 1)][i] : 0.0;
-      }
+    const int nIn = NInChansConnected();
+    for (int i = 0; i < nFrames; ++i) {
+      double frame[8] = {};
+      for (int c = 0; c < NOutChansConnected(); ++c) frame[c] = nIn > 0 ? 2.0 * in[std::min(c, nIn - 1)][i] : 0.0;
+      for (int c = 0; c < NOutChansConnected(); ++c) out[c][i] = frame[c];
     }
   }
   std::vector<int> blockSizes;

@@ -70,8 +70,10 @@ TEST_P(AudioTest, LayoutsOutsideTheListAreRefused) {
   EXPECT_FALSE(instance->Activate(48000, 512, kvhost::Layout{2, 6}, kvhost::SampleSize::k32, &error));
 }
 
-TEST_P(AudioTest, TheVst3BypassIsKeptAndSavedWhileAudioStillPasses) {
-  if (!IsVst3()) GTEST_SKIP() << "the bypass parameter belongs to the VST3 wrapper";
+// The bypass parameter belongs to the VST3 wrapper.
+class Vst3BypassTest : public AudioTest {};
+
+TEST_P(Vst3BypassTest, TheBypassIsKeptAndSavedWhileAudioStillPasses) {
   Load();
   auto instance = Create();
   Activate(*instance);
@@ -94,6 +96,7 @@ TEST_P(AudioTest, TheVst3BypassIsKeptAndSavedWhileAudioStillPasses) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, AudioTest, ::testing::Values(ClapDeliverable(), Vst3Deliverable()),
                          DeliverableName);
+INSTANTIATE_TEST_SUITE_P(Formats, Vst3BypassTest, ::testing::Values(Vst3Deliverable()), DeliverableName);
 
 }  // namespace
 }  // namespace integration

@@ -120,7 +120,7 @@ TEST_F(ClapConcurrency, InstancesCreatedFromManyThreadsAtOnceFormOneRegistry) {
   for (const auto& instance : instances) ASSERT_NE(instance->Get(), nullptr);
   // Without host timers every instance ticks on the wrapper's own thread; only the oldest of them counts.
   for (const auto& instance : instances) ClapFlush(*instance, 0, 1.0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   for (const auto& instance : instances) ClapFlush(*instance, 0, 0.0);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   int counting = 0;
@@ -247,7 +247,7 @@ TEST_F(Vst3Concurrency, InstancesCreatedFromManyThreadsAtOnceFormOneRegistry) {
   });
   for (auto* component : components) ASSERT_NE(component, nullptr);
   for (auto* component : components) As<vst3_abi::IEditController>(component)->SetParamNormalized(0, 1.0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   for (auto* component : components) As<vst3_abi::IEditController>(component)->SetParamNormalized(0, 0.0);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   int counting = 0;

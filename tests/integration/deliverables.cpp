@@ -14,6 +14,8 @@ const Deliverable& Vst3Deliverable() {
 
 std::string DeliverableName(const ::testing::TestParamInfo<Deliverable>& info) { return info.param.label; }
 
+void PrintTo(const Deliverable& deliverable, std::ostream* os) { *os << deliverable.path; }
+
 kvhost::HostOptions DeliverableTest::Options(bool offerRunLoop, bool oneByteStreams) {
   kvhost::HostOptions options;
   options.hostName = "KV Integration Host";

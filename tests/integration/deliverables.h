@@ -26,6 +26,7 @@ struct Deliverable {
 const Deliverable& ClapDeliverable();
 const Deliverable& Vst3Deliverable();
 std::string DeliverableName(const ::testing::TestParamInfo<Deliverable>& info);
+void PrintTo(const Deliverable& deliverable, std::ostream* os);
 
 // Both formats' tests; every test of a suite derived from this runs for the CLAP file and the VST3 bundle.
 class DeliverableTest : public ::testing::TestWithParam<Deliverable> {

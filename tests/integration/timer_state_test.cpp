@@ -9,7 +9,7 @@
 namespace integration {
 namespace {
 
-constexpr int kCountMs = 1300;
+constexpr int kCountMs = 1500;
 
 class TimerStateTest : public DeliverableTest {
  protected:

@@ -4,11 +4,6 @@
 
 namespace fw {
 
-namespace {
-// How long a tick waits for the user-interface context before it gives this tick up.
-constexpr std::chrono::milliseconds kTickLockWait{5};
-}  // namespace
-
 void IdleThread::Start(std::function<void()> tick, std::chrono::milliseconds period) {
   Stop();
   tick_ = std::move(tick);
@@ -34,8 +29,8 @@ void IdleThread::Run(std::chrono::milliseconds period) {
       std::unique_lock<std::mutex> lock(stopMutex_);
       if (stopSignal_.wait_until(lock, due, [this] { return stop_; })) return;
     }
-    std::unique_lock<std::recursive_timed_mutex> ui(UiMutex(), std::defer_lock);
-    if (ui.try_lock_for(kTickLockWait)) {
+    {
+      UiLock ui(UiMutex());
       bool stopping = false;
       {
         std::lock_guard<std::mutex> lock(stopMutex_);

@@ -2,9 +2,9 @@
 
 namespace fw {
 
-std::recursive_timed_mutex& UiMutex() {
+std::recursive_mutex& UiMutex() {
   // Made on first use; it ends with the module (at unload or process exit), when no call can be running.
-  static std::recursive_timed_mutex mutex;
+  static std::recursive_mutex mutex;
   return mutex;
 }
 

@@ -2,8 +2,8 @@
 // The wrapper's own idle timer, for hosts that offer none (no CLAP timer-support, no VST3 run loop): a thread that
 // calls a function every period with UiMutex() held, so that the ticks stay in the user-interface context.
 //
-// [main-thread] Start and Stop. Stop may be called with UiMutex() held: the thread only tries the mutex for a short
-// while and gives the tick up when it cannot have it, so it never blocks a caller that holds it and waits for it.
+// [main-thread] Start and Stop. Stop waits for a tick in progress, so it must not be called with UiMutex() held (the
+// wrappers stop their idle thread before they take it).
 
 #include <chrono>
 #include <condition_variable>

@@ -1,7 +1,9 @@
 #pragma once
 // The double-precision channel buffers between a host's audio and the plug-in, which processes doubles. Hosts hand
 // floats (or doubles with missing channel pointers); the samples are converted through these buffers, in slices no
-// longer than the prepared size, so a host block longer than announced is still processed whole.
+// longer than the prepared size, so a host block longer than announced is still processed whole. The plug-in gets
+// them in place (output channel c in input channel c's buffer, as hosts often do), which spares a pass-through
+// plug-in its copy.
 //
 // [main-thread] Prepare (allocates; only while the instance is inactive). [audio-thread] Process: no allocation, no
 // lock, no system call.
@@ -34,6 +36,11 @@ class ScratchAudio {
                int nFrames) noexcept;
 
  private:
+  // Conversions of n samples (compiled for speed in scratch_audio.cpp).
+  static void Convert(const float* src, double* dst, int n) noexcept;
+  static void Convert(const double* src, double* dst, int n) noexcept;
+  static void Convert(const double* src, float* dst, int n) noexcept;
+
   template <typename Sample>
   static bool AllPresent(const Sample* const* channels, int n) noexcept {
     if (n > 0 && channels == nullptr) return false;
@@ -45,7 +52,9 @@ class ScratchAudio {
 
   std::vector<double> storage_;
   double* in_[kMaxChannels] = {};
-  double* out_[kMaxChannels] = {};
+  double* out_[kMaxChannels] = {};  // in_[c] where there is an input channel c: in place
+  double* outOnly_[kMaxChannels] = {};  // the output channels' own buffers
+
   int maxInputs_ = 0;
   int maxOutputs_ = 0;
   int maxFrames_ = 0;
@@ -80,22 +89,20 @@ void ScratchAudio::Process(Plugin& plugin, const InSample* const* inputs, int nI
     const int n = std::min(maxFrames_, nFrames - start);
     // Every input is read before any output is written: hosts may process in place.
     for (int c = 0; c < nIn; ++c) {
-      const InSample* src = inputs[c];
-      double* dst = in_[c];
-      if (src == nullptr) {
-        std::fill(dst, dst + n, 0.0);
+      if (inputs[c] == nullptr) {
+        std::fill(in_[c], in_[c] + n, 0.0);
       } else {
-        src += start;
-        for (int i = 0; i < n; ++i) dst[i] = static_cast<double>(src[i]);
+        Convert(inputs[c] + start, in_[c], n);
       }
     }
-    plugin.ProcessAudio(in_, nIn, out_, nOut, n);
+    double* const* out = out_;
+    if (nIn == 0) {
+      // Without inputs the output buffers are the plug-in's alone.
+      out = outOnly_;
+    }
+    plugin.ProcessAudio(in_, nIn, out, nOut, n);
     for (int c = 0; c < nOut; ++c) {
-      OutSample* dst = outputs[c];
-      if (dst == nullptr) continue;
-      dst += start;
-      const double* src = out_[c];
-      for (int i = 0; i < n; ++i) dst[i] = static_cast<OutSample>(src[i]);
+      if (outputs[c] != nullptr) Convert(out[c], outputs[c] + start, n);
     }
   }
 }

@@ -14,9 +14,9 @@
 namespace fw {
 
 // [thread-safe]
-std::recursive_timed_mutex& UiMutex();
+std::recursive_mutex& UiMutex();
 
-using UiLock = std::lock_guard<std::recursive_timed_mutex>;
+using UiLock = std::lock_guard<std::recursive_mutex>;
 
 // The framework's idle tick: 20 ms, editor open or not.
 inline constexpr std::chrono::milliseconds kIdlePeriod{20};
