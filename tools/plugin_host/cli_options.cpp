@@ -39,6 +39,8 @@ const char* CliUsage() {
          "  --set NAME=VALUE        set a parameter (name or id) to a plain value; repeatable\n"
          "  --idle-ms N             then run the host's main loop N ms while audio flows\n"
          "  --watch NAME            print that parameter's text every second while idle; repeatable\n"
+         "  --then-set NAME=VALUE   after the idle time, set a parameter and idle 250 ms more; repeatable\n"
+         "  --save-state FILE       write the saved state (the component's part for VST3) to FILE\n"
          "  --instances N           create N instances (default 1)\n"
          "  --one-byte-streams      state streams move one byte per call\n"
          "  --no-run-loop           offer no timers / run loop to the plug-in\n"
@@ -115,14 +117,18 @@ std::optional<CliOptions> ParseCli(int argc, const char* const* argv, std::strin
       if (arg == "--idle-ms") o.idleMs = *n;
       if (arg == "--instances") o.instances = *n;
       if (arg == "--time-load") o.timeLoad = *n;
-    } else if (arg == "--set") {
+    } else if (arg == "--set" || arg == "--then-set") {
       const auto v = value();
       if (!v) return std::nullopt;
       const auto eq = v->rfind('=');
       if (eq == std::string_view::npos || eq == 0) return bad(*v);
       const auto number = ParseNumber(v->substr(eq + 1));
       if (!number) return bad(*v);
-      o.sets.emplace_back(std::string(v->substr(0, eq)), *number);
+      (arg == "--set" ? o.sets : o.thenSets).emplace_back(std::string(v->substr(0, eq)), *number);
+    } else if (arg == "--save-state") {
+      const auto v = value();
+      if (!v) return std::nullopt;
+      o.saveStatePath = std::string(*v);
     } else if (arg == "--watch") {
       const auto v = value();
       if (!v) return std::nullopt;

@@ -22,6 +22,8 @@ struct CliOptions {
   std::uint32_t blockSize = 512;
   std::uint32_t blocks = 100;
   std::vector<std::pair<std::string, double>> sets;  // parameter (name or id) = plain value
+  std::vector<std::pair<std::string, double>> thenSets;  // the same, after the idle time, before the state is saved
+  std::string saveStatePath;  // the saved state (component part) is written here when set
   std::uint32_t idleMs = 0;
   std::vector<std::string> watch;
   std::uint32_t instances = 1;

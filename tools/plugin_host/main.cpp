@@ -143,6 +143,39 @@ bool SameValues(const std::vector<ParamInfo>& a, const std::vector<ParamInfo>& b
   return same;
 }
 
+// Sets each parameter (name or id) to its plain value; the change reaches the processor with the next block, as in
+// a playing DAW.
+bool SetParams(Instance& main, const std::vector<std::pair<std::string, double>>& sets, Layout layout,
+               const CliOptions& o) {
+  bool ok = true;
+  std::string error;
+  for (const auto& [name, value] : sets) {
+    const auto p = main.FindParam(name);
+    if (!p) {
+      Print("error: no parameter \"" + name + "\"\n");
+      ok = false;
+      continue;
+    }
+    if (!main.SetParam(p->id, value, ValueKind::kPlain, &error) ||
+        !RunBlocks(main, layout, o.sampleSize, o.sampleRate, o.blockSize, 1)) {
+      Print("error: setting \"" + name + "\" failed: " + error + "\n");
+      ok = false;
+      continue;
+    }
+    const auto after = main.FindParam(name);
+    Print("Set          \"" + p->name + "\" = " + FormatNumber(value) + "  ->  \"" + (after ? DisplayText(*after) : "") +
+          "\"\n");
+  }
+  return ok;
+}
+
+bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+
 // Saves the state of `main`, restores it into a fresh instance and compares the parameters and the bytes saved
 // again.
 bool SaveAndRestore(Module& module, Instance& main, std::size_t cls, const CliOptions& o) {
@@ -154,6 +187,13 @@ bool SaveAndRestore(Module& module, Instance& main, std::size_t cls, const CliOp
   }
   Print(std::string("State        saved ") + (o.host.oneBytePerStreamCall ? "(1 byte per call) " : "") +
         DescribeState(state) + "\n");
+  if (!o.saveStatePath.empty()) {
+    if (!WriteFile(o.saveStatePath, state.component)) {
+      Print("error: writing the state to " + o.saveStatePath + " failed\n");
+      return false;
+    }
+    Print("State        written to " + o.saveStatePath + "\n");
+  }
   const auto savedParams = main.Params();
   auto fresh = module.CreateInstance(cls, &error);
   if (!fresh) {
@@ -236,24 +276,7 @@ int Run(const CliOptions& o) {
     return 1;
   }
 
-  for (const auto& [name, value] : o.sets) {
-    const auto p = main.FindParam(name);
-    if (!p) {
-      Print("error: no parameter \"" + name + "\"\n");
-      ok = false;
-      continue;
-    }
-    // The change reaches the processor with the next block, as in a playing DAW.
-    if (!main.SetParam(p->id, value, ValueKind::kPlain, &error) ||
-        !RunBlocks(main, layout, o.sampleSize, o.sampleRate, o.blockSize, 1)) {
-      Print("error: setting \"" + name + "\" failed: " + error + "\n");
-      ok = false;
-      continue;
-    }
-    const auto after = main.FindParam(name);
-    Print("Set          \"" + p->name + "\" = " + FormatNumber(value) + "  ->  \"" + (after ? DisplayText(*after) : "") +
-          "\"\n");
-  }
+  ok = SetParams(main, o.sets, layout, o) && ok;
   if (o.idleMs > 0) {
     const auto before = module->Counts();
     Print("Idle         " + std::to_string(o.idleMs) + " ms of host main loop while audio flows" +
@@ -263,6 +286,14 @@ int Run(const CliOptions& o) {
     Print("  timer calls " + std::to_string(after.timerCalls - before.timerCalls) + ", timers registered " +
           std::to_string(after.timersRegistered) + ", main-thread callbacks " +
           std::to_string(after.mainThreadCallbacks - before.mainThreadCallbacks) + "\n");
+  }
+  if (!o.thenSets.empty()) {
+    ok = SetParams(main, o.thenSets, layout, o) && ok;
+    // A short idle more, so that the plug-in's idle step sees the changes before the state is saved.
+    CliOptions settle = o;
+    settle.idleMs = 250;
+    settle.watch.clear();
+    IdleWithAudio(loop, main, settle, layout);
   }
 
   if (main.HasState()) {
