@@ -1,8 +1,8 @@
 // The VST3 module of "QV Korvelin Free": the exported entry points, over the framework's factory with the one class
 // the engine describes.
+#include "vst3_abi/module_entry.h"
 #include "fw/vst3/vst3_module.h"
 #include "korvelin/vst3_class_info.h"
-#include "vst3_abi/module_entry.h"
 
 namespace korvelin {
 namespace {
@@ -35,8 +35,18 @@ VST3_ABI_EXPORT bool InitDll();
 VST3_ABI_EXPORT bool ExitDll();
 VST3_ABI_EXPORT vst3_abi::IPluginFactory* GetPluginFactory();
 
-bool ModuleEntry(void*) { return fw::Vst3ModuleEntry(); }
-bool ModuleExit() { return fw::Vst3ModuleExit(); }
-bool InitDll() { return fw::Vst3ModuleEntry(); }
-bool ExitDll() { return fw::Vst3ModuleExit(); }
-vst3_abi::IPluginFactory* GetPluginFactory() { return fw::Vst3GetPluginFactory(korvelin::kClassDescription); }
+bool ModuleEntry(void*) {
+  return fw::Vst3ModuleEntry();
+}
+bool ModuleExit() {
+  return fw::Vst3ModuleExit();
+}
+bool InitDll() {
+  return fw::Vst3ModuleEntry();
+}
+bool ExitDll() {
+  return fw::Vst3ModuleExit();
+}
+vst3_abi::IPluginFactory* GetPluginFactory() {
+  return fw::Vst3GetPluginFactory(korvelin::kClassDescription);
+}

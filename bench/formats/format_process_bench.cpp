@@ -42,8 +42,8 @@ void BM_Vst3Process(benchmark::State& state) {
                                                     .create = korvelin::CreateVst3Instance};
   vst3_abi::IPluginFactory* factory = fw::Vst3GetPluginFactory(description);
   void* obj = nullptr;
-  factory->CreateInstance(reinterpret_cast<const char*>(description.classId.data()),
-                          vst3_abi::IComponent::kIid.data(), &obj);
+  factory->CreateInstance(reinterpret_cast<const char*>(description.classId.data()), vst3_abi::IComponent::kIid.data(),
+                          &obj);
   auto* component = static_cast<vst3_abi::IComponent*>(obj);
   void* processorObj = nullptr;
   component->QueryInterface(vst3_abi::IAudioProcessor::kIid.data(), &processorObj);

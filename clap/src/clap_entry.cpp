@@ -14,7 +14,9 @@ bool Init(const char*) {
   return true;
 }
 
-void Deinit() { ReleaseDescriptor(); }
+void Deinit() {
+  ReleaseDescriptor();
+}
 
 const void* GetFactory(const char* factoryId) {
   if (factoryId == nullptr || std::strcmp(factoryId, clap_abi::kPluginFactoryId) != 0) return nullptr;

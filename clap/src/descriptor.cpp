@@ -17,7 +17,7 @@ std::mutex& DescriptorMutex() {
   static std::mutex mutex;
   return mutex;
 }
-int initCount = 0;                                         // under DescriptorMutex()
+int initCount = 0;                                             // under DescriptorMutex()
 std::atomic<clap_abi::PluginDescriptor*> descriptor{nullptr};  // owned; made and freed under DescriptorMutex()
 
 }  // namespace
@@ -46,6 +46,8 @@ void ReleaseDescriptor() {
   delete descriptor.exchange(nullptr);
 }
 
-const clap_abi::PluginDescriptor* CurrentDescriptor() { return descriptor.load(); }
+const clap_abi::PluginDescriptor* CurrentDescriptor() {
+  return descriptor.load();
+}
 
 }  // namespace korvelin

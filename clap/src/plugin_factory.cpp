@@ -24,14 +24,15 @@ std::unique_ptr<fw::Plugin> CreateInstance(const fw::InstanceInfo& info) {
   return std::make_unique<Korvelin>(info);
 }
 
-std::uint32_t GetPluginCount(const clap_abi::PluginFactory*) { return 1; }
+std::uint32_t GetPluginCount(const clap_abi::PluginFactory*) {
+  return 1;
+}
 
 const clap_abi::PluginDescriptor* GetPluginDescriptor(const clap_abi::PluginFactory*, std::uint32_t index) {
   return index == 0 ? CurrentDescriptor() : nullptr;
 }
 
-const clap_abi::Plugin* CreatePlugin(const clap_abi::PluginFactory*, const clap_abi::Host* host,
-                                     const char* pluginId) {
+const clap_abi::Plugin* CreatePlugin(const clap_abi::PluginFactory*, const clap_abi::Host* host, const char* pluginId) {
   const clap_abi::PluginDescriptor* descriptor = CurrentDescriptor();
   if (descriptor == nullptr || pluginId == nullptr || std::strcmp(pluginId, descriptor->id) != 0) return nullptr;
   return fw::CreateClapPlugin(descriptor, host, CreateInstance);

@@ -11,7 +11,9 @@ TEST(UtfText, Utf16ToUtf8KeepsEveryPlaneAndReplacesBrokenSurrogates) {
   const char16_t text[] = u"Bitwig \u00e9\u20ac \U0001F3B5";
   EXPECT_EQ(fw::Utf16ToUtf8(text, 128), "Bitwig \xC3\xA9\xE2\x82\xAC \xF0\x9F\x8E\xB5");
   const char16_t lone[] = {u'a', 0xD800, u'b', 0xDC00, 0};
-  EXPECT_EQ(fw::Utf16ToUtf8(lone, 128), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  EXPECT_EQ(fw::Utf16ToUtf8(lone, 128),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
   // A host that fills all 128 units without a terminator is read up to the limit only.
   std::u16string full(128, u'x');
   EXPECT_EQ(fw::Utf16ToUtf8(full.data(), 128).size(), 128u);

@@ -94,8 +94,7 @@ TEST_P(Vst3BypassTest, TheBypassIsKeptAndSavedWhileAudioStillPasses) {
   EXPECT_EQ(Save(*fresh).component, saved.component);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, AudioTest, ::testing::Values(ClapDeliverable(), Vst3Deliverable()),
-                         DeliverableName);
+INSTANTIATE_TEST_SUITE_P(Formats, AudioTest, ::testing::Values(ClapDeliverable(), Vst3Deliverable()), DeliverableName);
 INSTANTIATE_TEST_SUITE_P(Formats, Vst3BypassTest, ::testing::Values(Vst3Deliverable()), DeliverableName);
 
 }  // namespace

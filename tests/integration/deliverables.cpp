@@ -12,9 +12,13 @@ const Deliverable& Vst3Deliverable() {
   return d;
 }
 
-std::string DeliverableName(const ::testing::TestParamInfo<Deliverable>& info) { return info.param.label; }
+std::string DeliverableName(const ::testing::TestParamInfo<Deliverable>& info) {
+  return info.param.label;
+}
 
-void PrintTo(const Deliverable& deliverable, std::ostream* os) { *os << deliverable.path; }
+void PrintTo(const Deliverable& deliverable, std::ostream* os) {
+  *os << deliverable.path;
+}
 
 kvhost::HostOptions DeliverableTest::Options(bool offerRunLoop, bool oneByteStreams) {
   kvhost::HostOptions options;

@@ -43,9 +43,8 @@ TEST_P(HostNameTest, TheHostsNameChoosesTheTitleRule) {
     const char* host;
     const char* project;
   };
-  for (const Case& c : {Case{"Cubase Pro 13", "B - C"}, Case{"Bitwig Studio", "A"},
-                        Case{"KV Integration Host", "C"}, Case{"Logic Pro \xC3\xBC\xE2\x99\xAB", "A"},
-                        Case{"", "C"}}) {
+  for (const Case& c : {Case{"Cubase Pro 13", "B - C"}, Case{"Bitwig Studio", "A"}, Case{"KV Integration Host", "C"},
+                        Case{"Logic Pro \xC3\xBC\xE2\x99\xAB", "A"}, Case{"", "C"}}) {
     EXPECT_EQ(ProjectNameUnder(c.host), c.project) << "host \"" << c.host << "\"";
   }
 }

@@ -8,9 +8,11 @@
 #include "clap_abi/ext/params.h"
 #include "deliverables.h"
 #include "raw_module.h"
+#include "vst3_abi/audio_processor.h"
 #include "vst3_abi/component.h"
 #include "vst3_abi/edit_controller.h"
 #include "vst3_abi/message.h"
+#include "vst3_abi/speaker_arrangement.h"
 
 namespace integration {
 namespace {
@@ -111,6 +113,92 @@ TEST(Vst3Entry, OneFactoryCountedAndEntryPairedWithExit) {
   EXPECT_EQ(again->Release(), 0u);
   EXPECT_TRUE(moduleExit());
   EXPECT_FALSE(moduleExit());  // one more exit than entries
+}
+
+TEST(Vst3Entry, BusesProcessingShapesAndReinitialisationAsValidatorsCheckThem) {
+  RawLibrary lib(Vst3SharedObject());
+  auto getFactory = reinterpret_cast<GetPluginFactoryFunction>(lib.Symbol("GetPluginFactory"));
+  ASSERT_NE(getFactory, nullptr);
+  IPluginFactory* factory = getFactory();
+  ClassInfo info{};
+  ASSERT_EQ(factory->GetClassInfo(0, &info), kResultOk);
+  void* obj = nullptr;
+  ASSERT_EQ(factory->CreateInstance(info.cid, IComponent::kIid.data(), &obj), kResultOk);
+  auto* component = static_cast<IComponent*>(obj);
+  ASSERT_EQ(component->QueryInterface(IAudioProcessor::kIid.data(), &obj), kResultOk);
+  auto* processor = static_cast<IAudioProcessor*>(obj);
+  processor->Release();
+  // The object can be initialised again after it was terminated.
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(component->Initialize(nullptr), kResultOk);
+    EXPECT_EQ(component->Initialize(nullptr), kResultFalse);
+    ASSERT_EQ(component->Terminate(), kResultOk);
+  }
+  ASSERT_EQ(component->Initialize(nullptr), kResultOk);
+
+  EXPECT_EQ(component->GetBusCount(kAudio, kInput), 1);
+  EXPECT_EQ(component->GetBusCount(kEvent, kInput), 0);
+  BusInfo bus{};
+  bus.channelCount = 77;
+  EXPECT_EQ(component->GetBusInfo(kAudio, kOutput, 1, bus), kInvalidArgument);
+  EXPECT_EQ(bus.channelCount, 77);  // untouched
+  struct Arrangements {
+    SpeakerArrangement in, out;
+    TResult result;
+  };
+  for (const Arrangements& a :
+       {Arrangements{kArrMono, kArrMono, kResultTrue}, Arrangements{kArrMono, kArrStereo, kResultTrue},
+        Arrangements{kArrStereo, kArrStereo, kResultTrue}, Arrangements{kArrStereo, kArrMono, kResultFalse},
+        Arrangements{kSpeakerL, kSpeakerL, kResultFalse}}) {
+    SpeakerArrangement in = a.in, out = a.out;
+    EXPECT_EQ(processor->SetBusArrangements(&in, 1, &out, 1), a.result) << a.in << " " << a.out;
+  }
+  // The last accepted layout stays: stereo in and out.
+  SpeakerArrangement arrangement = 0;
+  ASSERT_EQ(processor->GetBusArrangement(kInput, 0, arrangement), kResultTrue);
+  EXPECT_EQ(arrangement, kArrStereo);
+  ASSERT_EQ(component->GetBusInfo(kAudio, kOutput, 0, bus), kResultTrue);
+  EXPECT_EQ(bus.channelCount, 2);
+
+  ProcessSetup setup{kRealtime, kSample32, 64, 44100};
+  ASSERT_EQ(processor->SetupProcessing(setup), kResultOk);
+  ASSERT_EQ(component->SetActive(1), kResultOk);
+  // The shapes hosts send: no buffers at all, channel arrays of zero channels, no inputs, and a block longer than the
+  // announced maximum.
+  ProcessData flush{};
+  EXPECT_EQ(processor->Process(flush), kResultOk);
+  AudioBusBuffers none{};
+  ProcessData empty{};
+  empty.numSamples = 32;
+  empty.numInputs = empty.numOutputs = 1;
+  empty.inputs = empty.outputs = &none;
+  EXPECT_EQ(processor->Process(empty), kResultOk);
+  std::vector<float> in(1000, 0.5f), outL(1000, 9.0f), outR(1000, 9.0f);
+  float* inPtrs[2] = {in.data(), in.data()};
+  float* outPtrs[2] = {outL.data(), outR.data()};
+  AudioBusBuffers inBus{};
+  inBus.numChannels = 2;
+  inBus.channelBuffers32 = inPtrs;
+  AudioBusBuffers outBus{};
+  outBus.numChannels = 2;
+  outBus.channelBuffers32 = outPtrs;
+  ProcessData data{};
+  data.symbolicSampleSize = kSample32;
+  data.numSamples = 1000;
+  data.numInputs = 0;  // no input bus: silence out
+  data.numOutputs = 1;
+  data.outputs = &outBus;
+  EXPECT_EQ(processor->Process(data), kResultOk);
+  EXPECT_EQ(outR[999], 0.0f);
+  data.numInputs = 1;
+  data.inputs = &inBus;
+  EXPECT_EQ(processor->Process(data), kResultOk);
+  EXPECT_EQ(outL[999], 0.5f);  // all 1000 frames, in slices of the announced 64
+  EXPECT_EQ(outBus.silenceFlags, 0u);
+  EXPECT_EQ(component->SetActive(0), kResultOk);
+  EXPECT_EQ(component->Terminate(), kResultOk);
+  EXPECT_EQ(component->Release(), 0u);
+  factory->Release();
 }
 
 class ClapEntryTest : public ::testing::Test {

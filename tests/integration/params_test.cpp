@@ -14,9 +14,9 @@ struct Expected {
   const char* name;
   const char* unit;
   double min, max, def;
-  int steps;          // VST3 step count; CLAP: stepped when > 0
-  bool list;          // bool or enum: VST3 list, CLAP enum
-  const char* text;   // the default's display text (CLAP adds the unit)
+  int steps;         // VST3 step count; CLAP: stepped when > 0
+  bool list;         // bool or enum: VST3 list, CLAP enum
+  const char* text;  // the default's display text (CLAP adds the unit)
 };
 
 const Expected kParams[12] = {
@@ -79,7 +79,7 @@ TEST_P(ParamsTest, ValuesSetByTheHostShowTheirTexts) {
   Activate(*instance);
   SetValue(*instance, kTimerRunning, 1);
   SetValue(*instance, kCurrency, 2);
-  SetValue(*instance, kIdlePause, 12.4);  // whole minutes only
+  SetValue(*instance, kIdlePause, 12.4);   // whole minutes only
   SetValue(*instance, kHourlyRate, 5000);  // clamped to the range
   const auto params = instance->Params();
   EXPECT_EQ(params[kTimerRunning].text, "Running");
@@ -94,8 +94,7 @@ TEST_P(ParamsTest, ValuesSetByTheHostShowTheirTexts) {
   EXPECT_EQ(state.params[kHourlyRate], 1000.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ParamsTest, ::testing::Values(ClapDeliverable(), Vst3Deliverable()),
-                         DeliverableName);
+INSTANTIATE_TEST_SUITE_P(Formats, ParamsTest, ::testing::Values(ClapDeliverable(), Vst3Deliverable()), DeliverableName);
 
 }  // namespace
 }  // namespace integration

@@ -4,10 +4,14 @@
 
 namespace integration {
 
-std::string Vst3SharedObject() { return std::string(KV_VST3_PATH) + "/Contents/x86_64-linux/KorvelinFree.so"; }
+std::string Vst3SharedObject() {
+  return std::string(KV_VST3_PATH) + "/Contents/x86_64-linux/KorvelinFree.so";
+}
 
 namespace {
-const void* NoExtension(const clap_abi::Host*, const char*) { return nullptr; }
+const void* NoExtension(const clap_abi::Host*, const char*) {
+  return nullptr;
+}
 void Ignore(const clap_abi::Host*) {}
 }  // namespace
 

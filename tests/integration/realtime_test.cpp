@@ -31,8 +31,8 @@ TEST_P(RealTimeTest, ProcessAllocatesAndLocksNothing) {
       ASSERT_TRUE(instance->SetParam(kTimerRunning, 1, kvhost::ValueKind::kPlain, &error));
       testing_support::RealTimeGuard guard;
       for (int block = 0; block < 8; ++block) {
-        const bool ok = size == kvhost::SampleSize::k64 ? instance->Process(din, dou, 512)
-                                                        : instance->Process(fin, fout, 512);
+        const bool ok =
+            size == kvhost::SampleSize::k64 ? instance->Process(din, dou, 512) : instance->Process(fin, fout, 512);
         ASSERT_TRUE(ok);
       }
       EXPECT_EQ(guard.Allocations(), 0u);

@@ -23,7 +23,7 @@ struct StateView {
   std::array<double, 12> params{};
   std::size_t paramsOffset = 0;  // where the parameter item begins
   std::string album;
-  std::size_t chunkEnd = 0;      // the position after the album block
+  std::size_t chunkEnd = 0;  // the position after the album block
   std::optional<std::int32_t> wrapperBypass;
 
   // Seconds of the work log's entries that are not deleted.

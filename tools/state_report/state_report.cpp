@@ -12,7 +12,9 @@
 
 namespace {
 
-void Print(const std::string& text) { std::fputs(text.c_str(), stdout); }
+void Print(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+}
 
 bool ReadFile(const char* path, std::vector<std::uint8_t>& bytes) {
   std::FILE* file = std::fopen(path, "rb");
@@ -24,7 +26,9 @@ bool ReadFile(const char* path, std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
-std::string Seconds(double seconds) { return korvelin::FormatDuration(seconds) + " (" + fw::FormatFixed(seconds, 1) + " s)"; }
+std::string Seconds(double seconds) {
+  return korvelin::FormatDuration(seconds) + " (" + fw::FormatFixed(seconds, 1) + " s)";
+}
 
 }  // namespace
 

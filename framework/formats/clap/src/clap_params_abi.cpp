@@ -8,7 +8,9 @@ using namespace clap_abi;
 
 namespace {
 
-std::uint32_t Count(const clap_abi::Plugin* plugin) { return ClapWrapper::From(plugin)->ParamCount(); }
+std::uint32_t Count(const clap_abi::Plugin* plugin) {
+  return ClapWrapper::From(plugin)->ParamCount();
+}
 
 bool GetInfo(const clap_abi::Plugin* plugin, std::uint32_t index, ParamInfo* info) {
   return info != nullptr && ClapWrapper::From(plugin)->ParamInfo(index, *info);

@@ -13,16 +13,24 @@ using namespace clap_abi;
 
 namespace {
 
-bool Init(const clap_abi::Plugin* plugin) { return ClapWrapper::From(plugin)->Init(); }
+bool Init(const clap_abi::Plugin* plugin) {
+  return ClapWrapper::From(plugin)->Init();
+}
 // The wrapper owns the plug-in object: deleting it ends the instance.
-void Destroy(const clap_abi::Plugin* plugin) { delete ClapWrapper::From(plugin); }
+void Destroy(const clap_abi::Plugin* plugin) {
+  delete ClapWrapper::From(plugin);
+}
 
 bool Activate(const clap_abi::Plugin* plugin, double sampleRate, std::uint32_t minFrames, std::uint32_t maxFrames) {
   return ClapWrapper::From(plugin)->Activate(sampleRate, minFrames, maxFrames);
 }
 
-void Deactivate(const clap_abi::Plugin* plugin) { ClapWrapper::From(plugin)->Deactivate(); }
-bool StartProcessing(const clap_abi::Plugin*) { return true; }
+void Deactivate(const clap_abi::Plugin* plugin) {
+  ClapWrapper::From(plugin)->Deactivate();
+}
+bool StartProcessing(const clap_abi::Plugin*) {
+  return true;
+}
 void StopProcessing(const clap_abi::Plugin*) {}
 // The audio path keeps nothing from block to block.
 void Reset(const clap_abi::Plugin*) {}
@@ -32,7 +40,9 @@ ProcessStatus Process(const clap_abi::Plugin* plugin, const clap_abi::Process* p
   return ClapWrapper::From(plugin)->Process(*process);
 }
 
-const void* GetExtension(const clap_abi::Plugin* plugin, const char* id) { return ClapWrapper::From(plugin)->GetExtension(id); }
+const void* GetExtension(const clap_abi::Plugin* plugin, const char* id) {
+  return ClapWrapper::From(plugin)->GetExtension(id);
+}
 void OnMainThread(const clap_abi::Plugin*) {}
 
 }  // namespace

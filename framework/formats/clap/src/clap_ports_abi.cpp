@@ -8,19 +8,25 @@ using namespace clap_abi;
 
 namespace {
 
-std::uint32_t PortCount(const clap_abi::Plugin* plugin, bool isInput) { return ClapWrapper::From(plugin)->PortCount(isInput); }
+std::uint32_t PortCount(const clap_abi::Plugin* plugin, bool isInput) {
+  return ClapWrapper::From(plugin)->PortCount(isInput);
+}
 
 bool PortGet(const clap_abi::Plugin* plugin, std::uint32_t index, bool isInput, AudioPortInfo* info) {
   return info != nullptr && ClapWrapper::From(plugin)->PortInfo(index, isInput, *info);
 }
 
-std::uint32_t ConfigCount(const clap_abi::Plugin* plugin) { return ClapWrapper::From(plugin)->ConfigCount(); }
+std::uint32_t ConfigCount(const clap_abi::Plugin* plugin) {
+  return ClapWrapper::From(plugin)->ConfigCount();
+}
 
 bool ConfigGet(const clap_abi::Plugin* plugin, std::uint32_t index, AudioPortsConfig* config) {
   return config != nullptr && ClapWrapper::From(plugin)->ConfigInfo(index, *config);
 }
 
-bool ConfigSelect(const clap_abi::Plugin* plugin, Id configId) { return ClapWrapper::From(plugin)->SelectConfig(configId); }
+bool ConfigSelect(const clap_abi::Plugin* plugin, Id configId) {
+  return ClapWrapper::From(plugin)->SelectConfig(configId);
+}
 
 }  // namespace
 

@@ -16,8 +16,12 @@ bool Load(const clap_abi::Plugin* plugin, const IStream* stream) {
   return stream != nullptr && ClapWrapper::From(plugin)->LoadState(*stream);
 }
 
-std::uint32_t LatencyGet(const clap_abi::Plugin* plugin) { return ClapWrapper::From(plugin)->Latency(); }
-void OnTimer(const clap_abi::Plugin* plugin, Id timerId) { ClapWrapper::From(plugin)->OnTimer(timerId); }
+std::uint32_t LatencyGet(const clap_abi::Plugin* plugin) {
+  return ClapWrapper::From(plugin)->Latency();
+}
+void OnTimer(const clap_abi::Plugin* plugin, Id timerId) {
+  ClapWrapper::From(plugin)->OnTimer(timerId);
+}
 
 }  // namespace
 

@@ -99,7 +99,9 @@ bool ClapWrapper::Activate(double, std::uint32_t, std::uint32_t maxFrames) {
   return true;
 }
 
-void ClapWrapper::Deactivate() { active_ = false; }
+void ClapWrapper::Deactivate() {
+  active_ = false;
+}
 
 std::uint32_t ClapWrapper::Latency() const {
   return static_cast<std::uint32_t>(std::max(plugin_->Config().latency, 0));

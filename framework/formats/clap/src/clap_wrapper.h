@@ -36,9 +36,7 @@ class ClapWrapper {
   // Takes the plug-in object; called once, right after construction.
   void Adopt(std::unique_ptr<Plugin> plugin);
   const clap_abi::Plugin* Record() const { return &record_; }
-  static ClapWrapper* From(const clap_abi::Plugin* record) {
-    return static_cast<ClapWrapper*>(record->pluginData);
-  }
+  static ClapWrapper* From(const clap_abi::Plugin* record) { return static_cast<ClapWrapper*>(record->pluginData); }
 
   // --- plug-in record
   bool Init();

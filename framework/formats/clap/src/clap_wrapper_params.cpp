@@ -9,7 +9,9 @@ namespace fw {
 
 using namespace clap_abi;
 
-std::uint32_t ClapWrapper::ParamCount() const { return static_cast<std::uint32_t>(plugin_->NParams()); }
+std::uint32_t ClapWrapper::ParamCount() const {
+  return static_cast<std::uint32_t>(plugin_->NParams());
+}
 
 bool ClapWrapper::ParamInfo(std::uint32_t index, clap_abi::ParamInfo& info) const {
   if (index >= ParamCount()) return false;

@@ -15,8 +15,7 @@ bool ClapWrapper::SaveState(const OStream& stream) {
     if (!plugin_->SerializeState(chunk)) return false;
   }
   return WriteWholeStream(
-      [&stream](const void* buffer, std::uint64_t size) { return stream.write(&stream, buffer, size); },
-      chunk.Bytes());
+      [&stream](const void* buffer, std::uint64_t size) { return stream.write(&stream, buffer, size); }, chunk.Bytes());
 }
 
 bool ClapWrapper::LoadState(const IStream& stream) {

@@ -35,7 +35,9 @@ TResult Vst3Component::QueryInterface(const char* iid, void** obj) {
   return kResultOk;
 }
 
-std::uint32_t Vst3Component::AddRef() { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
+std::uint32_t Vst3Component::AddRef() {
+  return refs_.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 std::uint32_t Vst3Component::Release() {
   const std::uint32_t left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
@@ -43,8 +45,12 @@ std::uint32_t Vst3Component::Release() {
   return left;
 }
 
-TResult Vst3Component::Initialize(FUnknown* context) { return logic_.Initialize(context); }
-TResult Vst3Component::Terminate() { return logic_.Terminate(); }
+TResult Vst3Component::Initialize(FUnknown* context) {
+  return logic_.Initialize(context);
+}
+TResult Vst3Component::Terminate() {
+  return logic_.Terminate();
+}
 
 TResult Vst3Component::GetControllerClassId(char* classId) {
   // The component is its own controller: no separate class.
@@ -52,22 +58,34 @@ TResult Vst3Component::GetControllerClassId(char* classId) {
   return kNotImplemented;
 }
 
-TResult Vst3Component::SetIoMode(IoMode) { return kNotImplemented; }
+TResult Vst3Component::SetIoMode(IoMode) {
+  return kNotImplemented;
+}
 
-std::int32_t Vst3Component::GetBusCount(MediaType type, BusDirection dir) { return logic_.GetBusCount(type, dir); }
+std::int32_t Vst3Component::GetBusCount(MediaType type, BusDirection dir) {
+  return logic_.GetBusCount(type, dir);
+}
 
 TResult Vst3Component::GetBusInfo(MediaType type, BusDirection dir, std::int32_t index, BusInfo& bus) {
   return logic_.GetBusInfo(type, dir, index, bus);
 }
 
-TResult Vst3Component::GetRoutingInfo(RoutingInfo&, RoutingInfo&) { return kNotImplemented; }
+TResult Vst3Component::GetRoutingInfo(RoutingInfo&, RoutingInfo&) {
+  return kNotImplemented;
+}
 
 TResult Vst3Component::ActivateBus(MediaType type, BusDirection dir, std::int32_t index, TBool state) {
   return logic_.ActivateBus(type, dir, index, state != 0);
 }
 
-TResult Vst3Component::SetActive(TBool state) { return logic_.SetActive(state != 0); }
-TResult Vst3Component::SetState(IBStream* state) { return logic_.SetState(state); }
-TResult Vst3Component::GetState(IBStream* state) { return logic_.GetState(state); }
+TResult Vst3Component::SetActive(TBool state) {
+  return logic_.SetActive(state != 0);
+}
+TResult Vst3Component::SetState(IBStream* state) {
+  return logic_.SetState(state);
+}
+TResult Vst3Component::GetState(IBStream* state) {
+  return logic_.GetState(state);
+}
 
 }  // namespace fw

@@ -5,11 +5,19 @@ namespace fw {
 
 using namespace vst3_abi;
 
-TResult Vst3Component::SetComponentState(IBStream* state) { return logic_.SetComponentState(state); }
+TResult Vst3Component::SetComponentState(IBStream* state) {
+  return logic_.SetComponentState(state);
+}
 // The controller has no state of its own: it writes nothing and takes any stream, an empty one included.
-TResult Vst3Component::SetControllerState(IBStream*) { return kResultOk; }
-TResult Vst3Component::GetControllerState(IBStream*) { return kResultOk; }
-std::int32_t Vst3Component::GetParameterCount() { return logic_.GetParameterCount(); }
+TResult Vst3Component::SetControllerState(IBStream*) {
+  return kResultOk;
+}
+TResult Vst3Component::GetControllerState(IBStream*) {
+  return kResultOk;
+}
+std::int32_t Vst3Component::GetParameterCount() {
+  return logic_.GetParameterCount();
+}
 
 TResult Vst3Component::GetParameterInfo(std::int32_t index, ParameterInfo& info) {
   return logic_.GetParameterInfo(index, info);
@@ -31,11 +39,19 @@ ParamValue Vst3Component::PlainParamToNormalized(ParamId id, ParamValue plain) {
   return logic_.PlainParamToNormalized(id, plain);
 }
 
-ParamValue Vst3Component::GetParamNormalized(ParamId id) { return logic_.GetParamNormalized(id); }
-TResult Vst3Component::SetParamNormalized(ParamId id, ParamValue value) { return logic_.SetParamNormalized(id, value); }
+ParamValue Vst3Component::GetParamNormalized(ParamId id) {
+  return logic_.GetParamNormalized(id);
+}
+TResult Vst3Component::SetParamNormalized(ParamId id, ParamValue value) {
+  return logic_.SetParamNormalized(id, value);
+}
 // Nothing is reported to the host yet (no editor): the handler is not kept.
-TResult Vst3Component::SetComponentHandler(IComponentHandler*) { return kResultOk; }
+TResult Vst3Component::SetComponentHandler(IComponentHandler*) {
+  return kResultOk;
+}
 // No editor view is offered yet.
-IPlugView* Vst3Component::CreateView(FIdString) { return nullptr; }
+IPlugView* Vst3Component::CreateView(FIdString) {
+  return nullptr;
+}
 
 }  // namespace fw

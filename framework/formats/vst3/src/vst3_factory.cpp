@@ -63,7 +63,9 @@ TResult Vst3Factory::QueryInterface(const char* iid, void** obj) {
   return kNoInterface;
 }
 
-std::uint32_t Vst3Factory::AddRef() { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
+std::uint32_t Vst3Factory::AddRef() {
+  return refs_.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 std::uint32_t Vst3Factory::Release() {
   // Under the module's lock, so that GetPluginFactory never hands out a factory that is being deleted.
@@ -86,7 +88,9 @@ TResult Vst3Factory::GetFactoryInfo(FactoryInfo* info) {
   return kResultOk;
 }
 
-std::int32_t Vst3Factory::CountClasses() { return 1; }
+std::int32_t Vst3Factory::CountClasses() {
+  return 1;
+}
 
 TResult Vst3Factory::GetClassInfo(std::int32_t index, ClassInfo* info) {
   if (index != 0 || info == nullptr) return kInvalidArgument;

@@ -19,7 +19,9 @@ TResult Vst3IdleTimer::QueryInterface(const char* iid, void** obj) {
   return kNoInterface;
 }
 
-std::uint32_t Vst3IdleTimer::AddRef() { return refs_.fetch_add(1) + 1; }
+std::uint32_t Vst3IdleTimer::AddRef() {
+  return refs_.fetch_add(1) + 1;
+}
 
 std::uint32_t Vst3IdleTimer::Release() {
   const std::uint32_t left = refs_.fetch_sub(1) - 1;

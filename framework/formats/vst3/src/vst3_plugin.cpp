@@ -26,7 +26,9 @@ SpeakerArrangement ArrangementFor(int channels) {
   return channels >= 64 ? ~SpeakerArrangement{0} : (SpeakerArrangement{1} << channels) - 1;
 }
 
-int ChannelsOf(SpeakerArrangement arrangement) { return std::popcount(arrangement); }
+int ChannelsOf(SpeakerArrangement arrangement) {
+  return std::popcount(arrangement);
+}
 
 }  // namespace
 

@@ -42,8 +42,7 @@ class Vst3Plugin {
   std::int32_t GetBusCount(vst3_abi::MediaType type, vst3_abi::BusDirection dir) const;
   vst3_abi::TResult GetBusInfo(vst3_abi::MediaType type, vst3_abi::BusDirection dir, std::int32_t index,
                                vst3_abi::BusInfo& bus) const;
-  vst3_abi::TResult ActivateBus(vst3_abi::MediaType type, vst3_abi::BusDirection dir, std::int32_t index,
-                                bool state);
+  vst3_abi::TResult ActivateBus(vst3_abi::MediaType type, vst3_abi::BusDirection dir, std::int32_t index, bool state);
   vst3_abi::TResult SetActive(bool state);
   vst3_abi::TResult SetState(vst3_abi::IBStream* stream);
   vst3_abi::TResult GetState(vst3_abi::IBStream* stream);

@@ -22,7 +22,9 @@ Param* Vst3Plugin::FindParam(ParamId id) noexcept {
   return id < BypassId() ? plugin_->GetParam(static_cast<int>(id)) : nullptr;
 }
 
-std::int32_t Vst3Plugin::GetParameterCount() const { return plugin_->NParams() + 1; }
+std::int32_t Vst3Plugin::GetParameterCount() const {
+  return plugin_->NParams() + 1;
+}
 
 TResult Vst3Plugin::GetParameterInfo(std::int32_t index, ParameterInfo& info) const {
   if (index < 0 || index >= GetParameterCount()) return kInvalidArgument;

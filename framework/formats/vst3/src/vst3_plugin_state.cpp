@@ -16,7 +16,8 @@ StreamReadResult ReadAll(IBStream* stream, std::vector<std::uint8_t>& bytes) {
   return ReadWholeStream(
       [stream](void* buffer, std::uint64_t size) -> std::int64_t {
         std::int32_t got = 0;
-        const auto ask = static_cast<std::int32_t>(std::min<std::uint64_t>(size, std::numeric_limits<std::int32_t>::max()));
+        const auto ask =
+            static_cast<std::int32_t>(std::min<std::uint64_t>(size, std::numeric_limits<std::int32_t>::max()));
         // Past the end hosts answer kResultOk with 0 bytes, some a failure: either way the stream has ended.
         if (stream->Read(buffer, ask, &got) != kResultOk) return got > 0 ? got : 0;
         return got;
@@ -28,7 +29,8 @@ bool WriteAll(IBStream* stream, const std::vector<std::uint8_t>& bytes) {
   return WriteWholeStream(
       [stream](const void* buffer, std::uint64_t size) -> std::int64_t {
         std::int32_t wrote = 0;
-        const auto ask = static_cast<std::int32_t>(std::min<std::uint64_t>(size, std::numeric_limits<std::int32_t>::max()));
+        const auto ask =
+            static_cast<std::int32_t>(std::min<std::uint64_t>(size, std::numeric_limits<std::int32_t>::max()));
         // The interface takes a non-const buffer but only reads it.
         void* data = const_cast<void*>(buffer);
         if (stream->Write(data, ask, &wrote) != kResultOk) return -1;

@@ -5,8 +5,8 @@ namespace fw {
 
 using namespace vst3_abi;
 
-TResult Vst3Component::SetBusArrangements(SpeakerArrangement* inputs, std::int32_t numIns,
-                                          SpeakerArrangement* outputs, std::int32_t numOuts) {
+TResult Vst3Component::SetBusArrangements(SpeakerArrangement* inputs, std::int32_t numIns, SpeakerArrangement* outputs,
+                                          std::int32_t numOuts) {
   return logic_.SetBusArrangements(inputs, numIns, outputs, numOuts);
 }
 
@@ -18,12 +18,24 @@ TResult Vst3Component::CanProcessSampleSize(std::int32_t symbolicSampleSize) {
   return logic_.CanProcessSampleSize(symbolicSampleSize);
 }
 
-std::uint32_t Vst3Component::GetLatencySamples() { return logic_.GetLatencySamples(); }
-TResult Vst3Component::SetupProcessing(ProcessSetup& setup) { return logic_.SetupProcessing(setup); }
-TResult Vst3Component::SetProcessing(TBool) { return kResultOk; }
-TResult Vst3Component::Process(ProcessData& data) { return logic_.Process(data); }
-std::uint32_t Vst3Component::GetTailSamples() { return kNoTail; }
+std::uint32_t Vst3Component::GetLatencySamples() {
+  return logic_.GetLatencySamples();
+}
+TResult Vst3Component::SetupProcessing(ProcessSetup& setup) {
+  return logic_.SetupProcessing(setup);
+}
+TResult Vst3Component::SetProcessing(TBool) {
+  return kResultOk;
+}
+TResult Vst3Component::Process(ProcessData& data) {
+  return logic_.Process(data);
+}
+std::uint32_t Vst3Component::GetTailSamples() {
+  return kNoTail;
+}
 // The plug-in reads nothing of the host's transport.
-std::uint32_t Vst3Component::GetProcessContextRequirements() { return 0; }
+std::uint32_t Vst3Component::GetProcessContextRequirements() {
+  return 0;
+}
 
 }  // namespace fw

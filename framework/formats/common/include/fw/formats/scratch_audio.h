@@ -52,7 +52,7 @@ class ScratchAudio {
 
   std::vector<double> storage_;
   double* in_[kMaxChannels] = {};
-  double* out_[kMaxChannels] = {};  // in_[c] where there is an input channel c: in place
+  double* out_[kMaxChannels] = {};      // in_[c] where there is an input channel c: in place
   double* outOnly_[kMaxChannels] = {};  // the output channels' own buffers
 
   int maxInputs_ = 0;
