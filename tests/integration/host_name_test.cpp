@@ -13,7 +13,7 @@ namespace {
 class HostNameTest : public DeliverableTest {
  protected:
   void SetUp() override {
-    if (display_.Name().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/install-deps.sh installs it)";
+    ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start (scripts/install-deps.sh installs it)";
     ASSERT_TRUE(display_.AddOwnWindow("A - B - C.cpr", 900, 700));
     ASSERT_TRUE(display_.AddOwnWindow("Small tool window", 200, 100));
     setenv("DISPLAY", display_.Name().c_str(), 1);

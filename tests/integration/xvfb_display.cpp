@@ -23,26 +23,42 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
 }  // namespace
 
 XvfbDisplay::XvfbDisplay() {
+  // Display numbers of our own, away from the low ones other tests' servers pick, so that servers started at the same
+  // moment by tests running in parallel do not take each other's number; a number in use makes the server exit, and
+  // the next one is tried.
+  for (int attempt = 0; attempt < 8 && name_.empty(); ++attempt) Start(300 + (getpid() * 7 + attempt * 13) % 600);
+}
+
+void XvfbDisplay::Start(int number) {
   int fds[2];
   if (pipe(fds) != 0) return;
-  pid_ = fork();
-  if (pid_ == 0) {
+  const std::string display = ":" + std::to_string(number);
+  const pid_t pid = fork();
+  if (pid == 0) {
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x800x24",
+    execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x800x24",
            static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
   char buffer[32] = {};
-  const ssize_t got = pid_ > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
+  const ssize_t got = pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
   close(fds[0]);
-  if (got <= 0) return;
-  std::string number(buffer);
-  while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
-  name_ = ":" + number;
-  connection_ = xcb_connect(name_.c_str(), nullptr);
-  if (xcb_connection_has_error(connection_) != 0) name_.clear();
+  if (got <= 0) {
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    return;
+  }
+  xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+  if (xcb_connection_has_error(connection) != 0) {
+    xcb_disconnect(connection);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return;
+  }
+  pid_ = pid;
+  connection_ = connection;
+  name_ = display;
 }
 
 XvfbDisplay::~XvfbDisplay() {

@@ -21,6 +21,8 @@ class XvfbDisplay {
   bool AddOwnWindow(const std::string& title, int width, int height);
 
  private:
+  void Start(int number);
+
   int pid_ = -1;
   std::string name_;
   xcb_connection_t* connection_ = nullptr;
