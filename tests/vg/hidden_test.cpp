@@ -102,6 +102,49 @@ TEST_P(HiddenTest, OpaqueShapesCoverExactlyTheirOwnPixels) {
   EXPECT_TRUE(Near(At(62, 62), P(43, 45, 48), 2));    // circle, in the green square's rounded corner
 }
 
+TEST_P(HiddenTest, InsidesWrittenDirectlyMatchWhatCairoDraws) {
+  // A shape's inside may be written as plain pixels. The same paint through a path that Cairo rasterises (one
+  // drawn with lines declares no cover) must give the same colours. Left: a rounded rectangle; right: the copy.
+  const vg::Paint paints[] = {
+      vg::LinearGradient(0, 20, 0, 180, vg::Rgb(45, 47, 51), vg::Rgb(35, 37, 40)),  // constant along x
+      vg::SolidPaint(vg::Rgb(62, 232, 242)),
+  };
+  for (const vg::Paint& paint : paints) {
+    Begin(200, 200, 1.5f);
+    ctx.FillPaint(paint);
+    ctx.BeginPath();
+    ctx.RoundedRect(10, 10, 90, 180, 8);
+    ctx.Fill();
+    ctx.BeginPath();
+    ctx.MoveTo(105, 10);
+    ctx.LineTo(195, 10);
+    ctx.LineTo(195, 190);
+    ctx.LineTo(105, 190);
+    ctx.ClosePath();
+    ctx.Fill();
+    End();
+    for (float y = 20; y < 180; y += 7) EXPECT_TRUE(Near(At(50, y), At(150, y), 1)) << y;
+  }
+  // A horizontal gradient: left written directly, right the same gradient (moved along) drawn by Cairo.
+  Begin(200, 200, 1.5f);
+  const vg::Paint ramp = vg::LinearGradient(10, 0, 90, 0, vg::Rgb(255, 183, 74), vg::Rgb(14, 60, 66));
+  ctx.BeginPath();
+  ctx.Rect(0, 0, 100, 200);
+  ctx.FillPaint(ramp);
+  ctx.Fill();
+  ctx.Translate(100, 0);
+  ctx.BeginPath();
+  ctx.MoveTo(0, 0);
+  ctx.LineTo(100, 0);
+  ctx.LineTo(100, 200);
+  ctx.LineTo(0, 200);
+  ctx.ClosePath();
+  ctx.FillPaint(ramp);
+  ctx.Fill();
+  End();
+  for (float x = 2; x < 98; x += 3) EXPECT_TRUE(Near(At(x, 100), At(x + 100, 100), 1)) << x;
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, HiddenTest, testing::Values(1, 4));
 
 }  // namespace

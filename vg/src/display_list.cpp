@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "worker_pool.h"
 
@@ -65,7 +67,9 @@ DisplayList::Command& DisplayList::Push(Kind kind, std::size_t index, const Pixe
 
 PathFill& DisplayList::AddFill(const PixelRect& bounds, const Bounds* scissor) {
   Push(Kind::kFill, fills_.used, bounds, scissor);
-  return fills_.Next();
+  PathFill& fill = fills_.Next();
+  fill.direct = {};
+  return fill;
 }
 
 BoxFill& DisplayList::AddBoxFill(const PixelRect& bounds, const Bounds* scissor) {
@@ -110,8 +114,79 @@ void DisplayList::DropLast() {
   commands_.pop_back();
 }
 
+namespace {
+
+// Opaque paints whose colour is constant along rows or columns in device space.
+bool WritableDirectly(const Source& s) {
+  const Paint& p = s.paint;
+  if (s.alpha < 1.0f || p.inner.a < 1.0f) return false;
+  if (p.kind == PaintKind::kSolid) return true;
+  return p.kind == PaintKind::kLinear && p.outer.a >= 1.0f && (p.x0 == p.x1 || p.y0 == p.y1);
+}
+
+std::uint32_t OpaquePixel(float r, float g, float b) {
+  auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return 0xFF000000u | (byte(r) << 16) | (byte(g) << 8) | byte(b);
+}
+
+// The paint's colour at a device position along its axis (x for a horizontal gradient, y for a vertical one).
+std::uint32_t ColourAt(const Source& s, float device, bool vertical) {
+  const Paint& p = s.paint;
+  if (p.kind == PaintKind::kSolid) return OpaquePixel(p.inner.r, p.inner.g, p.inner.b);
+  const Transform& t = s.toDevice;
+  const float user = vertical ? (device - t.ty) / t.sy : (device - t.tx) / t.sx;
+  const float a = vertical ? p.y0 : p.x0;
+  const float b = vertical ? p.y1 : p.x1;
+  const float k = std::clamp((user - a) / (b - a), 0.0f, 1.0f);
+  return OpaquePixel(p.inner.r + (p.outer.r - p.inner.r) * k, p.inner.g + (p.outer.g - p.inner.g) * k,
+                     p.inner.b + (p.outer.b - p.inner.b) * k);
+}
+
+// Up to four rectangles that cover `a` less `hole`; returns how many.
+std::size_t Subtract(const PixelRect& a, const PixelRect& hole, std::array<PixelRect, 4>& out) {
+  const PixelRect h = Intersect(a, hole);
+  if (h.Empty()) {
+    out[0] = a;
+    return 1;
+  }
+  std::size_t n = 0;
+  const PixelRect parts[4] = {{a.x0, a.y0, a.x1, h.y0}, {a.x0, h.y1, a.x1, a.y1}, {a.x0, h.y0, h.x0, h.y1},
+                              {h.x1, h.y0, a.x1, h.y1}};
+  for (const PixelRect& p : parts) {
+    if (!p.Empty()) out[n++] = p;
+  }
+  return n;
+}
+
+// Writes the paint into `area` of the canvas.
+void WriteDirectly(const Source& s, const PixelRect& area, const Canvas& canvas) {
+  const bool vertical = s.paint.kind == PaintKind::kLinear && s.paint.x0 == s.paint.x1;
+  const auto width = static_cast<std::size_t>(area.x1 - area.x0);
+  auto row = [&](int y) {
+    return reinterpret_cast<std::uint32_t*>(canvas.data + static_cast<std::ptrdiff_t>(y - canvas.rows.y0) * canvas.stride) +
+           area.x0;
+  };
+  if (s.paint.kind == PaintKind::kSolid || vertical) {
+    for (int y = area.y0; y < area.y1; ++y) {
+      std::fill_n(row(y), width, ColourAt(s, static_cast<float>(y) + 0.5f, true));
+    }
+    return;
+  }
+  std::uint32_t* first = row(area.y0);
+  for (int x = area.x0; x < area.x1; ++x) first[x - area.x0] = ColourAt(s, static_cast<float>(x) + 0.5f, false);
+  for (int y = area.y0 + 1; y < area.y1; ++y) std::copy_n(first, width, row(y));
+}
+
+}  // namespace
+
 void DisplayList::SetCover(const PixelRect& cover) {
-  if (!commands_.empty()) commands_.back().cover = Intersect(cover, commands_.back().bounds);
+  if (commands_.empty()) return;
+  Command& c = commands_.back();
+  c.cover = Intersect(cover, c.bounds);
+  if (c.kind == Kind::kFill) {
+    PathFill& fill = fills_.items[c.index];
+    fill.direct = WritableDirectly(fill.source) && !c.clipped ? c.cover : PixelRect{};
+  }
 }
 
 void DisplayList::FindHidden() {
@@ -188,36 +263,47 @@ void DisplayList::Draw(cairo_t* cr, const Command& c) const {
   }
 }
 
-void DisplayList::Replay(cairo_t* cr, const PixelRect& stripe) const {
+void DisplayList::Replay(cairo_t* cr, const Canvas& canvas) const {
+  const PixelRect& stripe = canvas.rows;
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  std::array<PixelRect, 4> around{};
+  std::vector<PixelRect> pieces;
   for (const Command& c : commands_) {
     const PixelRect visible = Intersect(c.bounds, stripe);
     if (visible.Empty()) continue;
+    // What is left to draw: the visible part, less what a later opaque shape hides or what is written directly.
+    // Cairo is fastest with one rectangular clip, so the rest is drawn piece by piece.
     PixelRect hidden{};
-    if (c.hiddenBy >= 0) {
-      hidden = Intersect(commands_[static_cast<std::size_t>(c.hiddenBy)].cover, visible);
-      if (hidden.x0 == visible.x0 && hidden.y0 == visible.y0 && hidden.x1 == visible.x1 && hidden.y1 == visible.y1) {
-        continue;  // entirely under a later opaque shape
+    if (c.hiddenBy >= 0) hidden = commands_[static_cast<std::size_t>(c.hiddenBy)].cover;
+    const PixelRect direct = c.kind == Kind::kFill ? Intersect(fills_.items[c.index].direct, visible) : PixelRect{};
+    if (!direct.Empty()) {
+      // The inside, less what is hidden, written as plain pixels; Cairo draws the edges around it.
+      cairo_surface_t* surface = cairo_get_target(cr);
+      cairo_surface_flush(surface);
+      const std::size_t n = Subtract(direct, hidden, around);
+      for (std::size_t i = 0; i < n; ++i) {
+        const PixelRect& part = around[i];
+        WriteDirectly(fills_.items[c.index].source, part, canvas);
+        cairo_surface_mark_dirty_rectangle(surface, part.x0 - canvas.rows.x0, part.y0 - canvas.rows.y0,
+                                           part.x1 - part.x0, part.y1 - part.y0);
       }
+      hidden = direct;
     }
-    cairo_save(cr);
-    if (!hidden.Empty()) {
-      // Whole pixels, so the clip is exact and what shows is drawn exactly as without it.
+    const std::size_t n = Subtract(visible, hidden, around);
+    pieces.assign(around.begin(), around.begin() + static_cast<std::ptrdiff_t>(n));
+    for (const PixelRect& piece : pieces) {
+      cairo_save(cr);
       cairo_new_path(cr);
-      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-      cairo_rectangle(cr, visible.x0, visible.y0, visible.x1 - visible.x0, visible.y1 - visible.y0);
-      cairo_rectangle(cr, hidden.x0, hidden.y0, hidden.x1 - hidden.x0, hidden.y1 - hidden.y0);
+      cairo_rectangle(cr, piece.x0, piece.y0, piece.x1 - piece.x0, piece.y1 - piece.y0);
+      if (c.clipped) {
+        cairo_clip(cr);
+        cairo_rectangle(cr, c.scissor.minX, c.scissor.minY, c.scissor.maxX - c.scissor.minX,
+                        c.scissor.maxY - c.scissor.minY);
+      }
       cairo_clip(cr);
-      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+      Draw(cr, c);
+      cairo_restore(cr);
     }
-    if (c.clipped) {
-      cairo_new_path(cr);
-      cairo_rectangle(cr, c.scissor.minX, c.scissor.minY, c.scissor.maxX - c.scissor.minX,
-                      c.scissor.maxY - c.scissor.minY);
-      cairo_clip(cr);
-    }
-    Draw(cr, c);
-    cairo_restore(cr);
   }
 }
 

@@ -144,21 +144,33 @@ void SetSolid(cairo_t* cr, std::uint32_t premultiplied) {
 void AddRect(cairo_t* cr, const PixelRect& r) { cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0); }
 
 // Fills the path within `region`, less `hole` when given. Both are whole-pixel rectangles, so Cairo clips to exact
-// pixel sets and neighbouring parts meet without seams.
+// pixel sets and neighbouring parts meet without seams. Cairo is fastest with one rectangular clip, so a region with
+// a hole is filled as the (up to four) rectangles around the hole.
 void FillPathWithin(cairo_t* cr, const PathBuilder& path, const PixelRect& region, const PixelRect* hole) {
-  cairo_save(cr);
-  cairo_new_path(cr);
-  AddRect(cr, region);
-  if (hole != nullptr) {
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    AddRect(cr, *hole);
+  PixelRect pieces[4];
+  std::size_t count = 0;
+  const PixelRect h = hole != nullptr ? Intersect(region, *hole) : PixelRect{};
+  if (h.Empty()) {
+    pieces[count++] = region;
+  } else {
+    const PixelRect around[4] = {{region.x0, region.y0, region.x1, h.y0},
+                                 {region.x0, h.y1, region.x1, region.y1},
+                                 {region.x0, h.y0, h.x0, h.y1},
+                                 {h.x1, h.y0, region.x1, h.y1}};
+    for (const PixelRect& p : around) {
+      if (!p.Empty()) pieces[count++] = p;
+    }
   }
-  cairo_clip(cr);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  cairo_new_path(cr);
-  path.AppendForFill(cr);
-  cairo_fill(cr);
-  cairo_restore(cr);
+  for (std::size_t i = 0; i < count; ++i) {
+    cairo_save(cr);
+    cairo_new_path(cr);
+    AddRect(cr, pieces[i]);
+    cairo_clip(cr);
+    cairo_new_path(cr);
+    path.AppendForFill(cr);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
 }
 
 }  // namespace
