@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include "korvelin/album.h"
 #include "korvelin/korvelin.h"
@@ -9,24 +10,39 @@
 
 namespace korvelin {
 
-double WorkLogStats(const AlbumSong& song) {
-  // The rows WorkLog::Parse would keep, without building their entries: only start, end and the deleted flag count.
-  // This runs for every song on every draw of the overlay.
-  std::vector<std::pair<double, double>> counted;  // start, seconds
-  ForEachLine(song.workLogText, [&](std::string_view line) {
+namespace {
+// Calls f(start, seconds) for each entry of a work-log text that counts in the album's sums: the rows WorkLog::Parse
+// would keep, live, of at least one second, in text order. No entries are built: this runs for every song on every
+// draw of the overlay.
+template <typename F>
+void ForEachCountedEntry(std::string_view text, F&& f) {
+  ForEachLine(text, [&](std::string_view line) {
     WorkLogRow row;
     if (!ReadWorkLogRow(line, row) || row.deleted) return;
     double seconds = row.end - row.start > 0.0 ? row.end - row.start : 0.0;
-    if (seconds >= 1.0) counted.emplace_back(row.start, seconds);
+    if (seconds >= 1.0) f(row.start, seconds);
   });
-  // Summed in the order Parse leaves the entries (by start, equal starts in text order), so the sum is the same.
-  // A saved log is already in that order.
-  auto byStart = [](const auto& a, const auto& b) { return a.first < b.first; };
-  if (!std::is_sorted(counted.begin(), counted.end(), byStart)) {
-    std::stable_sort(counted.begin(), counted.end(), byStart);
-  }
+}
+}  // namespace
+
+double WorkLogStats(const AlbumSong& song) {
+  // Summed in the order Parse leaves the entries (by start, equal starts in text order), so the sum is the same to
+  // the last bit. A saved log is in that order already; any other is sorted first.
   double sum = 0.0;
-  for (const auto& entry : counted) sum += entry.second;
+  double lastStart = -std::numeric_limits<double>::infinity();
+  bool ordered = true;
+  ForEachCountedEntry(song.workLogText, [&](double start, double seconds) {
+    ordered = ordered && start >= lastStart;
+    lastStart = start;
+    sum += seconds;
+  });
+  if (!ordered) {
+    std::vector<std::pair<double, double>> counted;  // start, seconds
+    ForEachCountedEntry(song.workLogText, [&](double start, double seconds) { counted.emplace_back(start, seconds); });
+    std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    sum = 0.0;
+    for (const auto& entry : counted) sum += entry.second;
+  }
   return sum + std::max(0.0, song.carriedSeconds);
 }
 

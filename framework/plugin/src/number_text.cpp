@@ -41,23 +41,24 @@ bool StartsWithNoCase(std::string_view text, std::string_view word) {
 bool ReadShortDecimal(std::string_view text, double& value) {
   static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  std::uint64_t mantissa = 0;
-  int digits = 0;
-  int decimals = 0;
-  bool point = false;
-  std::size_t i = 0;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '.' && !point) {
-      point = true;
-      continue;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  std::uint64_t mantissa = 0;  // wraps past 19 digits, which are refused below anyway
+  auto readDigits = [&] {
+    const char* first = p;
+    for (unsigned d; p != end && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) {
+      mantissa = mantissa * 10 + d;
     }
-    if (c < '0' || c > '9') break;
-    if (++digits > 15) return false;
-    mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-    if (point) ++decimals;
+    return static_cast<std::size_t>(p - first);
+  };
+  std::size_t digits = readDigits();
+  std::size_t decimals = 0;
+  if (p != end && *p == '.') {
+    ++p;
+    decimals = readDigits();
   }
-  if (digits == 0 || (i < text.size() && (text[i] == 'e' || text[i] == 'E'))) return false;
+  digits += decimals;
+  if (digits == 0 || digits > 15 || (p != end && (*p == 'e' || *p == 'E'))) return false;
   value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
   return true;
 }
@@ -74,18 +75,20 @@ double ParseLeadingDouble(std::string_view text) {
   }
   std::string_view rest = text.substr(i);
   double magnitude = 0.0;
+  bool hex = rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X');
+  if (!hex && ReadShortDecimal(rest, magnitude)) return negative ? -magnitude : magnitude;
   if (StartsWithNoCase(rest, "inf")) {
     magnitude = std::numeric_limits<double>::infinity();
   } else if (StartsWithNoCase(rest, "nan")) {
     magnitude = std::numeric_limits<double>::quiet_NaN();
-  } else if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+  } else if (hex) {
     auto result = std::from_chars(rest.data() + 2, rest.data() + rest.size(), magnitude, std::chars_format::hex);
     if (result.ec == std::errc::result_out_of_range) {
       magnitude = std::numeric_limits<double>::infinity();
     } else if (result.ec != std::errc()) {
       magnitude = 0.0;  // "0x" alone reads as the 0 before it
     }
-  } else if (!ReadShortDecimal(rest, magnitude)) {
+  } else {
     auto result = std::from_chars(rest.data(), rest.data() + rest.size(), magnitude, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
       // atof gives HUGE_VAL for overflow and 0 (or a denormal) for underflow; tell them apart by the exponent sign.
