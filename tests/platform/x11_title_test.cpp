@@ -16,6 +16,22 @@ namespace {
 class XvfbServer {
  public:
   XvfbServer() {
+    // Two servers started at once may pick the same free display; the loser exits, so try again.
+    for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt) Start();
+  }
+  ~XvfbServer() { Stop(); }
+  const std::string& Display() const { return display_; }
+
+ private:
+  void Stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+  void Start() {
+    Stop();
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
@@ -33,18 +49,11 @@ class XvfbServer {
     if (got <= 0) return;
     std::string number(buffer);
     while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    if (number.empty()) return;
     display_ = ":";
     display_ += number;
   }
-  ~XvfbServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& Display() const { return display_; }
 
- private:
   pid_t pid_ = -1;
   std::string display_;
 };
