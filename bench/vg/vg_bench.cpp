@@ -143,7 +143,7 @@ void MainButton(vg::Context& vg, float x, float y, float w, float h) {
   SpacedText(vg, ix + 61, cy + 1, "STOP TIMER", 5.5f, 0);
 }
 
-// The main display with its cards and buttons, about forty texts in all.
+// The main display with its cards and buttons, about forty texts in all. Keeps the caller's scissor.
 void DrawFrame(vg::Context& vg) {
   vg.Save();
   vg.BeginPath();
@@ -284,6 +284,30 @@ BENCHMARK(BM_FullFrame)
     ->Args({1, 2})
     ->Args({2, 2})
     ->Args({1, 4})
+    ->Args({2, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The redraw a running clock causes ten times a second: the left card with its clock, within a scissor.
+void BM_ClockRedraw(benchmark::State& state) {
+  const float scale = static_cast<float>(state.range(0));
+  vg::Context vg;
+  vg.SetRenderThreads(static_cast<int>(state.range(1)));
+  RegisterFonts(vg);
+  vg::Image image(static_cast<int>(kWidth * scale), static_cast<int>(kHeight * scale));
+  vg.BeginFrame(image, kWidth, kHeight, scale);
+  DrawFrame(vg);
+  vg.EndFrame();
+  for (auto _ : state) {
+    vg.BeginFrame(image, kWidth, kHeight, scale);
+    vg.Scissor(44, 78, 532, 185);
+    DrawFrame(vg);
+    vg.EndFrame();
+  }
+}
+BENCHMARK(BM_ClockRedraw)
+    ->Args({1, 1})
+    ->Args({2, 1})
     ->Args({2, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -86,5 +86,27 @@ TEST_F(VgTest, StripesOnSeveralThreadsMatchOneThread) {
   EXPECT_TRUE(Near(many.PixelAt(400, 30), one.PixelAt(400, 30), 0));
 }
 
+TEST_F(VgTest, AFrameThatDrawsLittleLeavesTheRestAsItWas) {
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    ctx.SetRenderThreads(threads);
+    vg::Image image(800, 600);
+    ctx.BeginFrame(image, 400, 300, 2);
+    DrawScene(ctx);
+    ctx.EndFrame();
+    const vg::Pixel before = image.PixelAt(100, 100);
+    // A redraw of one small area, as a window redraws one changed control.
+    ctx.BeginFrame(image, 400, 300, 2);
+    ctx.Scissor(300, 20, 60, 30);
+    ctx.BeginPath();
+    ctx.Rect(0, 0, 400, 300);
+    ctx.FillColor(vg::Rgb(255, 0, 255));
+    ctx.Fill();
+    ctx.EndFrame();
+    EXPECT_EQ(image.PixelAt(100, 100), before);
+    EXPECT_EQ(image.PixelAt(660, 70), (vg::Pixel{255, 0, 255, 255}));
+  }
+}
+
 }  // namespace
 }  // namespace vg_test

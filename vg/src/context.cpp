@@ -102,26 +102,30 @@ void Context::Impl::EndFrame() {
   cairo_surface_t* surface = target->Surface();
   cairo_surface_flush(surface);
   const int w = target->Width();
-  const int h = target->Height();
-  // Small frames are not worth the threads' hand-over; large ones are drawn in stripes, several per thread so that
-  // a busy stripe does not hold up the rest. The threads start with the first frame that needs them.
+  // Only the rows the frame drew on are worked through (a redraw of a few controls touches few of them).
+  const PixelRect extent = detail::Intersect(list.Extent(), {0, 0, w, target->Height()});
+  const int h = extent.y1 - extent.y0;
+  // Small drawings are not worth the threads' hand-over; large ones are drawn in stripes, several per thread so
+  // that a busy stripe does not hold up the rest. The threads start with the first frame that needs them.
   constexpr long kParallelPixels = 128 * 1024;
   constexpr int kMinStripeRows = 16;
-  const int stripes = threads > 1 ? std::min(h / kMinStripeRows, threads * 4) : 1;
-  const bool parallel = static_cast<long>(w) * h >= kParallelPixels && stripes >= 2;
+  const int stripes = threads > 1 && !extent.Empty() ? std::min(h / kMinStripeRows, threads * 4) : 1;
+  const bool parallel = static_cast<long>(extent.x1 - extent.x0) * h >= kParallelPixels && stripes >= 2;
   if (parallel && !pool) pool = std::make_unique<detail::WorkerPool>(threads - 1);
   list.Prepare(parallel ? pool.get() : nullptr);
   unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
-  if (!parallel) {
+  if (extent.Empty()) {
+    // Nothing reached the image.
+  } else if (!parallel) {
     cairo_t* cr = cairo_create(surface);
-    list.Replay(cr, {data, stride, {0, 0, w, h}});
+    list.Replay(cr, {data, stride, {0, 0, w, target->Height()}});
     cairo_destroy(cr);
   } else {
     const auto count = static_cast<std::size_t>(stripes);
     pool->Run(count, [&](std::size_t i) {
-      const int y0 = static_cast<int>(static_cast<long>(h) * static_cast<long>(i) / stripes);
-      const int y1 = static_cast<int>(static_cast<long>(h) * static_cast<long>(i + 1) / stripes);
+      const int y0 = extent.y0 + static_cast<int>(static_cast<long>(h) * static_cast<long>(i) / stripes);
+      const int y1 = extent.y0 + static_cast<int>(static_cast<long>(h) * static_cast<long>(i + 1) / stripes);
       // A surface of its own over the stripe's rows, so threads share no Cairo object.
       unsigned char* first = data + static_cast<std::ptrdiff_t>(y0) * stride;
       cairo_surface_t* rows = cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, w, y1 - y0, stride);

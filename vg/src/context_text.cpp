@@ -125,25 +125,23 @@ float Context::Text(float x, float y, std::string_view text) {
     }
     const detail::PixelRect bounds = detail::Intersect(reach, limit);
     if (glows.empty() || bounds.Empty()) return end;
-    run = &m.list.AddGlyphs(bounds, scissor, font->ScaledFont(em));
-    run->glow = true;
-    run->glows.assign(glows.begin(), glows.end());
+    run = &m.list.AddGlyphs(bounds, scissor, font->ScaledFont(em), {s.fill, d, s.alpha}, true);
+    run->glows.insert(run->glows.end(), glows.begin(), glows.end());
     glows.clear();
-    run->source = {s.fill, d, s.alpha};
     return end;
-  } else {
-    // Antialiasing may reach a pixel past the ink box.
-    const Bounds grown{ink.minX - 1.0f, ink.minY - 1.0f, ink.maxX + 1.0f, ink.maxY + 1.0f};
-    const detail::PixelRect bounds = detail::Intersect(detail::OuterPixels(grown), limit);
-    if (bounds.Empty()) return end;
-    run = &m.list.AddGlyphs(bounds, scissor, font->ScaledFont(em));
   }
-  run->source = {s.fill, d, s.alpha};
-  run->glyphs.resize(m.placed.size());
+  // Antialiasing may reach a pixel past the ink box.
+  const Bounds grown{ink.minX - 1.0f, ink.minY - 1.0f, ink.maxX + 1.0f, ink.maxY + 1.0f};
+  const detail::PixelRect bounds = detail::Intersect(detail::OuterPixels(grown), limit);
+  if (bounds.Empty()) return end;
+  run = &m.list.AddGlyphs(bounds, scissor, font->ScaledFont(em), {s.fill, d, s.alpha}, false);
+  const std::size_t base = run->glyphs.size();
+  run->glyphs.resize(base + m.placed.size());
   for (std::size_t i = 0; i < m.placed.size(); ++i) {
-    run->glyphs[i].index = m.placed[i].glyph;
-    run->glyphs[i].x = (startX + m.placed[i].x * unit) * d.sx + d.tx;
-    run->glyphs[i].y = baseline;
+    cairo_glyph_t& g = run->glyphs[base + i];
+    g.index = m.placed[i].glyph;
+    g.x = (startX + m.placed[i].x * unit) * d.sx + d.tx;
+    g.y = baseline;
   }
   return end;
 }

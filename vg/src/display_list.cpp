@@ -11,6 +11,11 @@
 namespace vg::detail {
 namespace {
 
+bool SameSource(const Source& a, const Source& b) {
+  return SamePaint(a.paint, b.paint) && a.alpha == b.alpha && a.toDevice.sx == b.toDevice.sx &&
+         a.toDevice.sy == b.toDevice.sy && a.toDevice.tx == b.toDevice.tx && a.toDevice.ty == b.toDevice.ty;
+}
+
 cairo_line_cap_t ToCairo(Cap cap) {
   switch (cap) {
     case Cap::kRound:
@@ -82,11 +87,28 @@ PathStroke& DisplayList::AddStroke(const PixelRect& bounds, const Bounds* scisso
   return strokes_.Next();
 }
 
-GlyphRun& DisplayList::AddGlyphs(const PixelRect& bounds, const Bounds* scissor, cairo_scaled_font_t* font) {
+GlyphRun& DisplayList::AddGlyphs(const PixelRect& bounds, const Bounds* scissor, cairo_scaled_font_t* font,
+                                 const Source& source, bool glow) {
+  if (!commands_.empty() && commands_.back().kind == Kind::kGlyphs) {
+    Command& last = commands_.back();
+    GlyphRun& run = glyphs_.items[last.index];
+    const bool sameScissor = scissor == nullptr ? !last.clipped
+                                                : last.clipped && last.scissor.minX == scissor->minX &&
+                                                      last.scissor.minY == scissor->minY &&
+                                                      last.scissor.maxX == scissor->maxX &&
+                                                      last.scissor.maxY == scissor->maxY;
+    if (run.font == font && run.glow == glow && sameScissor && SameSource(run.source, source)) {
+      last.bounds = {std::min(last.bounds.x0, bounds.x0), std::min(last.bounds.y0, bounds.y0),
+                     std::max(last.bounds.x1, bounds.x1), std::max(last.bounds.y1, bounds.y1)};
+      return run;
+    }
+  }
   Push(Kind::kGlyphs, glyphs_.used, bounds, scissor);
   GlyphRun& run = glyphs_.Next();
   run.font = cairo_scaled_font_reference(font);
-  run.glow = false;
+  run.source = source;
+  run.glow = glow;
+  run.glyphs.clear();
   run.glows.clear();
   return run;
 }
@@ -178,6 +200,16 @@ void WriteDirectly(const Source& s, const PixelRect& area, const Canvas& canvas)
 }
 
 }  // namespace
+
+PixelRect DisplayList::Extent() const {
+  if (commands_.empty()) return {};
+  PixelRect e = commands_.front().bounds;
+  for (const Command& c : commands_) {
+    e = {std::min(e.x0, c.bounds.x0), std::min(e.y0, c.bounds.y0), std::max(e.x1, c.bounds.x1),
+         std::max(e.y1, c.bounds.y1)};
+  }
+  return e;
+}
 
 void DisplayList::SetCover(const PixelRect& cover) {
   if (commands_.empty()) return;

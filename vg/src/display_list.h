@@ -83,13 +83,18 @@ class DisplayList {
 
   void Clear();
   bool Empty() const { return commands_.empty(); }
+  // The pixels all commands together may touch.
+  PixelRect Extent() const;
 
   // Each Add returns the command's payload to fill in; `bounds` are the device pixels it may touch (not empty) and
   // `scissor`, when given, the device rectangle it is clipped to.
   PathFill& AddFill(const PixelRect& bounds, const Bounds* scissor);
   BoxFill& AddBoxFill(const PixelRect& bounds, const Bounds* scissor);
   PathStroke& AddStroke(const PixelRect& bounds, const Bounds* scissor);
-  GlyphRun& AddGlyphs(const PixelRect& bounds, const Bounds* scissor, cairo_scaled_font_t* font);
+  // Text drawn straight after text of the same font, paint and scissor joins the same run (letter-spaced labels
+  // are drawn one glyph at a time), so append to the run's glyphs or glows.
+  GlyphRun& AddGlyphs(const PixelRect& bounds, const Bounds* scissor, cairo_scaled_font_t* font,
+                      const Source& source, bool glow);
   void DropLast();  // forgets the command just added
   // Declares that the command just added paints every pixel of `cover` opaquely, so earlier commands need not
   // draw there. A fill whose paint is opaque and solid or an axis-aligned gradient writes those pixels directly.

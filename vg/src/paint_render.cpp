@@ -9,6 +9,11 @@
 
 namespace vg::detail {
 
+bool SamePaint(const Paint& a, const Paint& b) {
+  return a.kind == b.kind && a.inner == b.inner && a.outer == b.outer && a.x0 == b.x0 && a.y0 == b.y0 &&
+         a.x1 == b.x1 && a.y1 == b.y1 && a.radius == b.radius && a.feather == b.feather;
+}
+
 PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
   return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
@@ -17,11 +22,6 @@ namespace {
 
 bool SameRect(const PixelRect& a, const PixelRect& b) {
   return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
-}
-
-bool SamePaint(const Paint& a, const Paint& b) {
-  return a.kind == b.kind && a.inner == b.inner && a.outer == b.outer && a.x0 == b.x0 && a.y0 == b.y0 &&
-         a.x1 == b.x1 && a.y1 == b.y1 && a.radius == b.radius && a.feather == b.feather;
 }
 
 bool SamePlan(const BoxBand& a, const BoxBand& b) {

@@ -23,6 +23,7 @@ struct PixelRect {
   bool Empty() const { return x1 <= x0 || y1 <= y0; }
 };
 PixelRect Intersect(const PixelRect& a, const PixelRect& b);
+bool SamePaint(const Paint& a, const Paint& b);
 // The whole pixels that a box touches; coordinates beyond +-1e8 (or not numbers) are pinned there.
 PixelRect OuterPixels(const Bounds& b);
 // The whole pixels that lie inside a box.
