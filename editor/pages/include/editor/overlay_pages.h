@@ -62,6 +62,9 @@ void DrawAlbumPage(vg::Context& vg, const OverlayViewState& vs);
 // The texts the pages lay out, exposed so their rules can be checked without drawing.
 // The DATE cell: the local calendar date of the start rounded to the whole second, laid out by "Date format".
 std::string FormatLogDate(double unixSeconds, int dateFormat);
+// The work-log scroll thumb for a number of rows and the first visible row; an empty box (height 0) when all rows
+// fit on the seven lines.
+Box LogScrollThumb(int count, int scroll);
 // The album page's first listed song for a requested scroll and a number of songs.
 int FirstAlbumRow(int albumScroll, int count);
 // The album page's range text, e.g. "7-12 / 14".

@@ -1,0 +1,35 @@
+#pragma once
+// Small drawing steps the pages share. [main-thread]: inside the overlay's drawing.
+
+#include <string>
+
+#include "vg/color.h"
+#include "vg/context.h"
+
+namespace korvelin::pages {
+
+// Selects the face "Saira" at a size with no blur and a fill colour.
+inline void SairaFill(vg::Context& vg, float size, vg::Color color) {
+  vg.FontFace("Saira");
+  vg.FontSize(size);
+  vg.FontBlur(0.0f);
+  vg.FillColor(color);
+}
+
+// Plain text, left-aligned and vertically centred at (x, y), in the current face, size and fill.
+inline void TextLeft(vg::Context& vg, float x, float y, const std::string& text) {
+  vg.TextAlign(vg::kAlignLeft | vg::kAlignMiddle);
+  vg.Text(x, y, text);
+}
+
+// A straight line stroked in one colour.
+inline void Line(vg::Context& vg, float x0, float y0, float x1, float y1, vg::Color color, float width) {
+  vg.BeginPath();
+  vg.MoveTo(x0, y0);
+  vg.LineTo(x1, y1);
+  vg.StrokeColor(color);
+  vg.StrokeWidth(width);
+  vg.Stroke();
+}
+
+}  // namespace korvelin::pages
