@@ -42,6 +42,15 @@ bool Finite(float v) { return std::isfinite(v); }
 
 Context::Impl::Impl() : freeType(detail::MakeFreeTypeLibrary()) {
   threads = static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+#if defined(__SANITIZE_THREAD__)
+  // Cairo and pixman are not built for ThreadSanitizer, whose reports of their internal pools would drown real
+  // findings: under it, frames draw on the caller's thread unless asked otherwise.
+  threads = 1;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+  threads = 1;
+#endif
+#endif
 }
 
 Context::Impl::~Impl() {
