@@ -124,8 +124,8 @@ std::vector<Scene> Scenes() {
   s.teamFileText = "team-log.txt  (Shared Band Folder)";
   s.teamLabel = "Band project, mixed by Mara and Kim";
   s.hoverCode = OverlayHit::TeamName;
-  for (const char* name :
-       {"", "Alex", "Bo", "Jonathan Alexander Wellington-Smythe", "Kim", "Mara", "Nils", "Olga", "Zoe"}) {
+  for (const char* name : {"", "Alex", "Bo", "Jonathan Alexander Wellington-Smythe", "Kim", "Mara", "Nils", "Olga",
+                           "Zoe"}) {
     s.timePerPerson.push_back({name, 3725.0 + 1000.0 * static_cast<double>(s.timePerPerson.size())});
   }
   scenes.push_back({"team_linked_nine", s});
@@ -164,11 +164,10 @@ std::vector<Scene> Scenes() {
   s.songTitle = "Night Drive";
   scenes.push_back({"album_linked_empty", s});
 
-  static const char* const kTitles[] = {
-      "Intro",       "Night Drive", "Glass Harbour", "A Song With An Extremely Long Title That Needs Cutting",
-      "Echoes",      "Lanterns",    "Northbound",    "Paper Moons",
-      "Quiet Hours", "Rivers",      "Salt",          "Tidewater",
-      "Undertow",    "Vesper"};
+  static const char* const kTitles[] = {"Intro", "Night Drive", "Glass Harbour",
+                                        "A Song With An Extremely Long Title That Needs Cutting", "Echoes",
+                                        "Lanterns", "Northbound", "Paper Moons", "Quiet Hours", "Rivers",
+                                        "Salt", "Tidewater", "Undertow", "Vesper"};
   for (int i = 0; i < 14; ++i) {
     s.albumRows.push_back({kTitles[i], 5470.0 + 1800.0 * i, i == 9});
   }

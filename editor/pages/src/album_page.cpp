@@ -74,8 +74,8 @@ void DrawNotLinked(vg::Context& vg, const OverlayViewState& vs) {
         std::string(Translate("ADD TO")) + " \xE2\x80\x9E" + vs.rememberedAlbumName + "\xE2\x80\x9C";
     vg.FontFace("Saira");
     vg.FontSize(15.0f);
-    DrawButton(vg, kAlbumAddToButton, EllipsizeToWidth(vg, label, 314.0f), vs.hoverCode == OverlayHit::AlbumAddTo, true,
-               true);
+    DrawButton(vg, kAlbumAddToButton, EllipsizeToWidth(vg, label, 314.0f), vs.hoverCode == OverlayHit::AlbumAddTo,
+               true, true);
   }
 }
 
@@ -106,21 +106,15 @@ void DrawSongs(vg::Context& vg, const OverlayViewState& vs) {
   pages::SairaFill(vg, 14.0f, kColorTextMuted);
   DrawSpacedText(vg, 458.0f, 350.0f, Translate("TOTAL"), 3.0f, 0);
   pages::SairaFill(vg, 18.0f, kColorAmber);
-  DrawSpacedText(vg, 770.0f, 350.0f, AlbumTotalText(vs.albumTotalSeconds), 1.0f, 2);
+  DrawSpacedText(vg, 770.0f, 350.0f, FormatHoursMinutes(vs.albumTotalSeconds) + " h", 1.0f, 2);
 }
 
 }  // namespace
 
-int FirstAlbumRow(int albumScroll, int count) {
-  return std::max(0, std::min(albumScroll, count - kAlbumVisibleRows));
-}
+int FirstAlbumRow(int albumScroll, int count) { return std::max(0, std::min(albumScroll, count - kAlbumVisibleRows)); }
 
 std::string AlbumRangeText(int first, int count) {
   return Decimal(first + 1) + "-" + Decimal(std::min(first + kAlbumVisibleRows, count)) + " / " + Decimal(count);
-}
-
-std::string AlbumTotalText(double seconds) {
-  return FormatHoursMinutes(seconds) + " h";
 }
 
 void DrawAlbumPage(vg::Context& vg, const OverlayViewState& vs) {

@@ -1,0 +1,10 @@
+#include "editor/overlay_hit_test.h"
+
+namespace korvelin {
+
+OverlayTabTable& TabTable() {
+  static OverlayTabTable table;
+  return table;
+}
+
+}  // namespace korvelin
