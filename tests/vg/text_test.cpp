@@ -39,6 +39,18 @@ TEST_F(TextTest, AdvanceGrowsWithTheTextAndScalesWithTheSize) {
   }
 }
 
+TEST_F(TextTest, PlainTextIsKernedGlyphByGlyphTextIsNot) {
+  // Saira kerns "To" in its GPOS table: a plain text is narrower than its glyphs measured one by one.
+  ctx.FontFace("Saira");
+  ctx.FontSize(40);
+  const float pair = ctx.TextAdvance("To");
+  const float apart = ctx.TextAdvance("T") + ctx.TextAdvance("o");
+  EXPECT_LT(pair, apart - 1.0f);
+  EXPECT_GT(pair, apart - 4.0f);
+  // Drawn text lands where its advance says: the kerned pair ends where the measure ends.
+  EXPECT_FLOAT_EQ(ctx.Text(0, 0, "To"), pair);
+}
+
 TEST_F(TextTest, MeasuresAreTheSameAtEveryDeviceScale) {
   ctx.FontFace("Saira");
   ctx.FontSize(17);

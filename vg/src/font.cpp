@@ -98,6 +98,16 @@ std::unique_ptr<Font> Font::Create(std::shared_ptr<FreeTypeLibrary> library, std
   if (font->Height() <= 0.0f) return nullptr;
   font->unitsPerEm_ = font->face_->units_per_EM > 0 ? font->face_->units_per_EM : 1000.0f;
   font->hasKerning_ = FT_HAS_KERNING(font->face_);
+  if (!font->hasKerning_) {
+    FT_ULong length = 0;
+    const FT_ULong gposTag = FT_MAKE_TAG('G', 'P', 'O', 'S');
+    if (FT_Load_Sfnt_Table(font->face_, gposTag, 0, nullptr, &length) == 0 && length > 0) {
+      std::vector<std::uint8_t> gpos(length);
+      if (FT_Load_Sfnt_Table(font->face_, gposTag, 0, gpos.data(), &length) == 0) {
+        font->gpos_ = GposKerning(std::move(gpos));
+      }
+    }
+  }
   font->glyphs_.resize(static_cast<std::size_t>(std::max<FT_Long>(font->face_->num_glyphs, 1)));
 
   auto* owner = new CairoFaceOwner{shared, OpenFace(*shared)};
@@ -151,8 +161,11 @@ const GlyphMetrics& Font::Glyph(std::uint32_t glyph) {
   return m;
 }
 
-float Font::Kerning(std::uint32_t left, std::uint32_t right) const {
-  if (!hasKerning_) return 0.0f;
+float Font::Kerning(std::uint32_t left, std::uint32_t right) {
+  if (!hasKerning_) {
+    if (left > 0xFFFFu || right > 0xFFFFu) return 0.0f;
+    return static_cast<float>(gpos_.Get(static_cast<std::uint16_t>(left), static_cast<std::uint16_t>(right)));
+  }
   FT_Vector delta{};
   if (FT_Get_Kerning(face_, left, right, FT_KERNING_UNSCALED, &delta) != 0) return 0.0f;
   return static_cast<float>(delta.x);

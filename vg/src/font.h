@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "glow.h"
+#include "gpos_kerning.h"
 
 typedef struct FT_FaceRec_* FT_Face;
 
@@ -47,7 +48,7 @@ class Font {
 
   std::uint32_t GlyphIndex(char32_t codepoint);
   const GlyphMetrics& Glyph(std::uint32_t glyph);
-  float Kerning(std::uint32_t left, std::uint32_t right) const;  // font units; 0 without a kerning table
+  float Kerning(std::uint32_t left, std::uint32_t right);  // font units, from 'kern' or GPOS; 0 without either
 
   // Vertical metrics in font units (hhea): ascender > 0, descender < 0, and their distance, which a font size spans.
   float Ascender() const { return ascender_; }
@@ -79,7 +80,8 @@ class Font {
   float descender_ = 0.0f;
   float lineGap_ = 0.0f;
   float unitsPerEm_ = 1000.0f;
-  bool hasKerning_ = false;
+  bool hasKerning_ = false;  // an old 'kern' table, which FreeType reads
+  GposKerning gpos_;
   std::array<std::uint32_t, 256> latinGlyphs_{};  // glyph + 1 for U+0000..U+00FF, 0 while unknown
   std::unordered_map<char32_t, std::uint32_t> otherGlyphs_;
   std::vector<GlyphMetrics> glyphs_;
