@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <string_view>
 
 #include "editor/overlay_pages.h"
 #include "editor/palette.h"
@@ -21,7 +22,7 @@ std::string Decimal(int value) {
   return std::string(buffer, result.ptr);
 }
 
-void HelpLine(vg::Context& vg, float y, const char* text, vg::Color color) {
+void HelpLine(vg::Context& vg, float y, std::string_view text, vg::Color color) {
   DrawLabelFit(vg, 71.0f, y, text, 13.0f, color, 0.4f, 330.0f, 0, "Saira");
 }
 
@@ -54,7 +55,7 @@ void DrawLinked(vg::Context& vg, const OverlayViewState& vs) {
   DrawButton(vg, kAlbumCsvButton, Translate("CSV ..."), vs.hoverCode == OverlayHit::AlbumCsv, false, true);
   DrawButton(vg, kAlbumUnlinkButton, Translate("UNLINK"), vs.hoverCode == OverlayHit::AlbumUnlink, false, true);
 
-  HelpLine(vg, 330.0f, vs.albumNote.c_str(), kColorTextDim);
+  HelpLine(vg, 330.0f, vs.albumNote, kColorTextDim);
   HelpLine(vg, 348.0f, Translate("The table is written again after every change."), kColorTextFaint);
 }
 
@@ -74,8 +75,8 @@ void DrawNotLinked(vg::Context& vg, const OverlayViewState& vs) {
         std::string(Translate("ADD TO")) + " \xE2\x80\x9E" + vs.rememberedAlbumName + "\xE2\x80\x9C";
     vg.FontFace("Saira");
     vg.FontSize(15.0f);
-    DrawButton(vg, kAlbumAddToButton, EllipsizeToWidth(vg, label, 314.0f), vs.hoverCode == OverlayHit::AlbumAddTo,
-               true, true);
+    DrawButton(vg, kAlbumAddToButton, EllipsizeToWidth(vg, label, 314.0f), vs.hoverCode == OverlayHit::AlbumAddTo, true,
+               true);
   }
 }
 
@@ -106,15 +107,21 @@ void DrawSongs(vg::Context& vg, const OverlayViewState& vs) {
   pages::SairaFill(vg, 14.0f, kColorTextMuted);
   DrawSpacedText(vg, 458.0f, 350.0f, Translate("TOTAL"), 3.0f, 0);
   pages::SairaFill(vg, 18.0f, kColorAmber);
-  DrawSpacedText(vg, 770.0f, 350.0f, FormatHoursMinutes(vs.albumTotalSeconds) + " h", 1.0f, 2);
+  DrawSpacedText(vg, 770.0f, 350.0f, AlbumTotalText(vs.albumTotalSeconds), 1.0f, 2);
 }
 
 }  // namespace
 
-int FirstAlbumRow(int albumScroll, int count) { return std::max(0, std::min(albumScroll, count - kAlbumVisibleRows)); }
+int FirstAlbumRow(int albumScroll, int count) {
+  return std::max(0, std::min(albumScroll, count - kAlbumVisibleRows));
+}
 
 std::string AlbumRangeText(int first, int count) {
   return Decimal(first + 1) + "-" + Decimal(std::min(first + kAlbumVisibleRows, count)) + " / " + Decimal(count);
+}
+
+std::string AlbumTotalText(double seconds) {
+  return FormatHoursMinutes(seconds) + " h";
 }
 
 void DrawAlbumPage(vg::Context& vg, const OverlayViewState& vs) {
