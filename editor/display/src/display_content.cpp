@@ -49,6 +49,7 @@ void DrawBudget(vg::Context& vg, const DisplayModel& m) {
 }  // namespace
 
 float ClockFigureWidth(vg::Context& vg, std::string_view text, float size, float gap) {
+  vg.FontFace("SairaMedium");
   vg.FontSize(size);
   return FigureWidth(text, WidestDigit(vg), gap);
 }

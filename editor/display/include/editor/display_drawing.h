@@ -81,7 +81,7 @@ void DrawDisplayContent(vg::Context& vg, const DisplayModel& m);
 // Digits in fixed cells (the widest digit), colons in 0.42 of a cell, `gap` between cells, centred on cx.
 void DrawClockFigure(vg::Context& vg, std::string_view text, float size, float gap, float cx, float y,
                      vg::Color color);
-// The width DrawClockFigure gives text at the current face and the given size.
+// The width DrawClockFigure gives text at the given size (face "SairaMedium").
 float ClockFigureWidth(vg::Context& vg, std::string_view text, float size, float gap);
 void DrawEarnings(vg::Context& vg, const DisplayModel& m);
 void DrawProjectNamePanel(vg::Context& vg, const DisplayModel& m);
