@@ -142,7 +142,7 @@ TEST_F(Render, EveryPage) {
   Click(700, 350);
   ui.OnMouseMove(740, 215);
   Save("worklog_export_menu");
-  Click(10, 10);
+  Click(100, 375);  // closes the menu
 
   GoTo(OverlayPage::Team);
   ui.OnMouseMove(300, 165);
