@@ -164,6 +164,28 @@ TEST_F(TextTest, BlurSpreadsAGlowBeyondTheGlyphs) {
   }
 }
 
+TEST_F(TextTest, GlyphPositionsGiveTheCaretBeforeEachCharacter) {
+  ctx.FontFace("Saira");
+  ctx.FontSize(20);
+  ctx.TextAlign(vg::kAlignCenter | vg::kAlignMiddle);
+  const std::string text = "Caf\xC3\xA9 To";
+  vg::GlyphPosition positions[16];
+  const std::size_t count = ctx.TextGlyphPositions(100, 50, text, positions);
+  ASSERT_EQ(count, 7u);  // C a f é (two bytes) blank T o
+  const float width = ctx.TextAdvance(text);
+  EXPECT_FLOAT_EQ(positions[0].x, 100 - width / 2);
+  for (std::size_t i = 1; i < count; ++i) {
+    // The caret before a character is where the text before it ends, moved by the pair's kerning (at most a unit
+    // or two at this size).
+    EXPECT_GT(positions[i].x, positions[i - 1].x);
+    EXPECT_NEAR(positions[i].x - positions[0].x, ctx.TextAdvance(std::string_view(text).substr(0, positions[i].offset)),
+                2.0f);
+  }
+  EXPECT_EQ(positions[4].offset, 5u);  // after the two bytes of "é"
+  vg::GlyphPosition few[2];
+  EXPECT_EQ(ctx.TextGlyphPositions(0, 0, text, few), 2u);
+}
+
 TEST_F(TextTest, CutShortAndMalformedUtf8IsMeasuredWithoutOverrun) {
   ctx.FontFace("Saira");
   ctx.FontSize(20);

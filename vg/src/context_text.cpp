@@ -174,6 +174,22 @@ float Context::TextAdvance(std::string_view text) {
   return detail::MeasureText(*font, text, nullptr, nullptr) * (impl_->Current().fontSize / font->Height());
 }
 
+std::size_t Context::TextGlyphPositions(float x, float y, std::string_view text, std::span<GlyphPosition> out) {
+  (void)y;  // positions are horizontal; y is taken for symmetry with Text
+  detail::Font* font = impl_->CurrentFont();
+  if (font == nullptr || out.empty()) return 0;
+  const Impl::State& s = impl_->Current();
+  const float unit = s.fontSize / font->Height();
+  const float startX = AlignedX(s.align, x, detail::MeasureText(*font, text, nullptr, nullptr) * unit);
+  const std::size_t count = detail::CharacterPositions(*font, text, out);
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i].x = startX + out[i].x * unit;
+    out[i].minX = startX + out[i].minX * unit;
+    out[i].maxX = startX + out[i].maxX * unit;
+  }
+  return count;
+}
+
 vg::TextMetrics Context::TextMetrics() const {
   const int id = impl_->Current().font;
   if (id < 0 || static_cast<std::size_t>(id) >= impl_->fonts.size()) return {};

@@ -109,6 +109,15 @@ float MeasureText(Font& font, std::string_view text, float* inkMin, float* inkMa
   return end;
 }
 
+std::size_t CharacterPositions(Font& font, std::string_view text, std::span<GlyphPosition> out) {
+  Cursor c(font, text);
+  std::size_t count = 0;
+  while (count < out.size() && c.Next()) {
+    out[count++] = {c.Start(), c.X(), c.HasInk() ? c.InkMin() : c.X(), c.HasInk() ? c.InkMax() : c.Right()};
+  }
+  return count;
+}
+
 std::size_t BreakLines(Font& font, std::string_view text, float maxWidth, std::span<TextRow> rows) {
   if (rows.empty()) return 0;
   std::size_t count = 0;

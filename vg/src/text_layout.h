@@ -24,6 +24,10 @@ float LayoutGlyphs(Font& font, std::string_view text, std::vector<PlacedGlyph>& 
 // The advance of `text` and, when given, its ink extent [inkMin, inkMax] (font units; empty text gives 0, 0).
 float MeasureText(Font& font, std::string_view text, float* inkMin, float* inkMax);
 
+// The characters' byte offsets, pen positions and ink extents (font units from the text's start); fills at most
+// out.size() and returns how many.
+std::size_t CharacterPositions(Font& font, std::string_view text, std::span<GlyphPosition> out);
+
 // Breaks `text` into rows at most `maxWidth` font units wide (see vg::Context::TextBreakLines). Row widths and
 // extents are in font units.
 std::size_t BreakLines(Font& font, std::string_view text, float maxWidth, std::span<TextRow> rows);

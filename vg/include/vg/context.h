@@ -125,6 +125,9 @@ class Context {
   // (x, y): horizontally its ink and start point, vertically the line from ascender to descender.
   float TextBounds(float x, float y, std::string_view text, Bounds* bounds = nullptr);
   float TextAdvance(std::string_view text);  // TextBounds(0, 0, text) without the box
+  // The positions of the characters of `text` drawn at (x, y) with the current alignment (for a caret or a click in
+  // a text entry). Fills at most out.size() of them and returns how many it filled.
+  std::size_t TextGlyphPositions(float x, float y, std::string_view text, std::span<GlyphPosition> out);
   vg::TextMetrics TextMetrics() const;
   // Breaks `text` into rows no wider than breakRowWidth: at blanks, at new lines, and inside a word that is wider
   // than a row by itself. Fills at most rows.size() rows and returns how many it filled.

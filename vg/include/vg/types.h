@@ -54,6 +54,15 @@ struct TextRow {
   float maxX = 0.0f;
 };
 
+// Where one character of a text lies when the text is drawn: its byte offset in the text, its pen position (the
+// caret before it) and its ink extent, in design units.
+struct GlyphPosition {
+  std::size_t offset = 0;
+  float x = 0.0f;
+  float minX = 0.0f;
+  float maxX = 0.0f;
+};
+
 // Vertical metrics of the current font at the current size: ascender above the baseline (positive), descender below
 // it (negative), and the distance between baselines of consecutive lines.
 struct TextMetrics {
