@@ -26,7 +26,7 @@ constexpr double kDay = 1741167000.0;
 
 WorkLogEntry Entry(int i, const char* person, double start, double seconds, const char* comment, bool deleted) {
   WorkLogEntry e;
-  e.id = "id" + std::to_string(i);
+  e.id = std::string("id").append(std::to_string(i));
   e.person = person;
   e.start = start;
   e.end = start + seconds;
@@ -124,8 +124,8 @@ std::vector<Scene> Scenes() {
   s.teamFileText = "team-log.txt  (Shared Band Folder)";
   s.teamLabel = "Band project, mixed by Mara and Kim";
   s.hoverCode = OverlayHit::TeamName;
-  for (const char* name : {"", "Alex", "Bo", "Jonathan Alexander Wellington-Smythe", "Kim", "Mara", "Nils", "Olga",
-                           "Zoe"}) {
+  for (const char* name :
+       {"", "Alex", "Bo", "Jonathan Alexander Wellington-Smythe", "Kim", "Mara", "Nils", "Olga", "Zoe"}) {
     s.timePerPerson.push_back({name, 3725.0 + 1000.0 * static_cast<double>(s.timePerPerson.size())});
   }
   scenes.push_back({"team_linked_nine", s});
@@ -164,10 +164,11 @@ std::vector<Scene> Scenes() {
   s.songTitle = "Night Drive";
   scenes.push_back({"album_linked_empty", s});
 
-  static const char* const kTitles[] = {"Intro", "Night Drive", "Glass Harbour",
-                                        "A Song With An Extremely Long Title That Needs Cutting", "Echoes",
-                                        "Lanterns", "Northbound", "Paper Moons", "Quiet Hours", "Rivers",
-                                        "Salt", "Tidewater", "Undertow", "Vesper"};
+  static const char* const kTitles[] = {
+      "Intro",       "Night Drive", "Glass Harbour", "A Song With An Extremely Long Title That Needs Cutting",
+      "Echoes",      "Lanterns",    "Northbound",    "Paper Moons",
+      "Quiet Hours", "Rivers",      "Salt",          "Tidewater",
+      "Undertow",    "Vesper"};
   for (int i = 0; i < 14; ++i) {
     s.albumRows.push_back({kTitles[i], 5470.0 + 1800.0 * i, i == 9});
   }
@@ -228,7 +229,7 @@ int main(int argc, char** argv) {
       vg.BeginFrame(image, 840, 468, static_cast<float>(scale));
       DrawScene(vg, scene.vs);
       vg.EndFrame();
-      const std::string path = folder + "/" + scene.name + "_" + std::to_string(scale) + "x.png";
+      const std::string path = folder + "/" + scene.name + std::string("_").append(std::to_string(scale)) + "x.png";
       if (!image.WritePng(path)) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         ++failures;

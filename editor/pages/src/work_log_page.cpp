@@ -59,23 +59,6 @@ void DrawRestore(vg::Context& vg, float y, bool hovered) {
   vg.Stroke();
 }
 
-std::string CellText(const WorkLogEntry& e, int column, int dateFormat) {
-  switch (column) {
-    case 0:
-      return FormatLogDate(e.start, dateFormat);
-    case 1:
-      return e.person.empty() ? std::string("-") : e.person;
-    case 2:
-      return FormatLocalTime(e.start);
-    case 3:
-      return FormatLocalTime(e.end);
-    case 4:
-      return FormatDuration(EntrySeconds(e));
-    default:
-      return e.comment;
-  }
-}
-
 void DrawRow(vg::Context& vg, const OverlayViewState& vs, const WorkLogEntry& e, int r, float top) {
   const float y = top + 13.5f;
   const bool hovered =
@@ -98,7 +81,7 @@ void DrawRow(vg::Context& vg, const OverlayViewState& vs, const WorkLogEntry& e,
     vg.FontSize(17.0f);
     vg.FillColor(accent ? kColorAccent : rowColor);
     vg.TextAlign((c == 4 ? vg::kAlignRight : vg::kAlignLeft) | vg::kAlignMiddle);
-    vg.Text(kLogColumnX[c], y, EllipsizeToWidth(vg, CellText(e, c, vs.dateFormat), kCellWidth[c]));
+    vg.Text(kLogColumnX[c], y, EllipsizeToWidth(vg, LogCellText(e, c, vs.dateFormat), kCellWidth[c]));
   }
   if (e.deleted) Line(vg, kLogColumnX[0], y, kLogColumnX[4], y, kColorTextFaint, 1.0f);
   const bool markHovered = hovered && vs.hoverCode == OverlayHit::LogDelete;
@@ -120,6 +103,27 @@ std::string FormatLogDate(double unixSeconds, int dateFormat) {
   const std::string day = iso.substr(iso.size() - 2, 2);
   if (dateFormat == 2) return month + "/" + day + "/" + year;
   return day + "." + month + "." + year;
+}
+
+std::string LogCellText(const WorkLogEntry& e, int column, int dateFormat) {
+  switch (column) {
+    case 0:
+      return FormatLogDate(e.start, dateFormat);
+    case 1:
+      return e.person.empty() ? std::string("-") : e.person;
+    case 2:
+      return FormatLocalTime(e.start);
+    case 3:
+      return FormatLocalTime(e.end);
+    case 4:
+      return FormatDuration(EntrySeconds(e));
+    default:
+      return e.comment;
+  }
+}
+
+std::string LogTotalText(double seconds) {
+  return std::string(Translate("TOTAL")) + "  " + FormatDuration(seconds);
 }
 
 Box LogScrollThumb(int count, int scroll) {
@@ -165,10 +169,9 @@ void DrawWorkLogPage(vg::Context& vg, const OverlayViewState& vs) {
   DrawButton(vg, kLogShowDeletedButton, Translate(vs.showDeleted ? "HIDE DELETED" : "SHOW DELETED"),
              vs.hoverCode == OverlayHit::LogShowDeleted, vs.showDeleted, true);
   pages::SairaFill(vg, 15.0f, kColorAmber);
-  DrawSpacedText(vg, 500.0f, 354.0f, std::string(Translate("TOTAL")) + "  " + FormatDuration(vs.totalSeconds), 2.0f,
-                 1);
-  DrawButton(vg, kLogExportButton, Translate("EXPORT ..."),
-             vs.hoverCode == OverlayHit::LogExport || vs.exportMenuOpen, vs.exportMenuOpen, true);
+  DrawSpacedText(vg, 500.0f, 354.0f, LogTotalText(vs.totalSeconds), 2.0f, 1);
+  DrawButton(vg, kLogExportButton, Translate("EXPORT ..."), vs.hoverCode == OverlayHit::LogExport || vs.exportMenuOpen,
+             vs.exportMenuOpen, true);
 
   if (vs.statusText != nullptr) {
     DrawLabelFit(vg, 500.0f, 333.0f, Translate(vs.statusText), 13.5f, kColorAccent, 1.5f, 560.0f, 1, "Saira");

@@ -62,6 +62,10 @@ void DrawAlbumPage(vg::Context& vg, const OverlayViewState& vs);
 // The texts the pages lay out, exposed so their rules can be checked without drawing.
 // The DATE cell: the local calendar date of the start rounded to the whole second, laid out by "Date format".
 std::string FormatLogDate(double unixSeconds, int dateFormat);
+// A work-log cell's text before it is shortened: column 0 DATE .. 5 COMMENT.
+std::string LogCellText(const WorkLogEntry& entry, int column, int dateFormat);
+// "TOTAL", two blanks and the duration, under the work-log table.
+std::string LogTotalText(double seconds);
 // The work-log scroll thumb for a number of rows and the first visible row; an empty box (height 0) when all rows
 // fit on the seven lines.
 Box LogScrollThumb(int count, int scroll);
@@ -69,5 +73,7 @@ Box LogScrollThumb(int count, int scroll);
 int FirstAlbumRow(int albumScroll, int count);
 // The album page's range text, e.g. "7-12 / 14".
 std::string AlbumRangeText(int first, int count);
+// The album's total as shown: hours and minutes and " h".
+std::string AlbumTotalText(double seconds);
 
 }  // namespace korvelin
