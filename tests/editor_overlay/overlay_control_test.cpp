@@ -228,6 +228,10 @@ TEST_F(Overlay, WorkLogCellEntries) {
   ui.OnTextInput("vocals");
   ui.OnKeyDown(fw::Key::kEnter);
   EXPECT_EQ(host.Take(), (Calls{"SetLogCellText row2 5 [vocals]"}));
+  ClickCalls(300, top + 10);  // every typed cell is handed on; the engine keeps only the comment
+  ui.OnTextInput("10:15");
+  ui.OnKeyDown(fw::Key::kEnter);
+  EXPECT_EQ(host.Take(), (Calls{"SetLogCellText row2 2 [10:15]"}));
 }
 
 TEST_F(Overlay, CompletionsByKind) {

@@ -82,6 +82,23 @@ TEST_F(Frame, CurrentTabIsUnderlinedInTheAccent) {
   EXPECT_TRUE(Near(underline(1), korvelin::kColorAccent));
 }
 
+TEST_F(Frame, LanguageListIsDrawnOnTheSettingsPageOnly) {
+  vg::Context& vg = ui.GetDrawContext();
+  vg::Image image(840, 468);
+  const auto panelPixel = [&](OverlayPage page) {
+    korvelin::OverlayViewState vs;
+    vs.page = page;
+    vs.languageListOpen = true;
+    image.Clear();
+    vg.BeginFrame(image, 840, 468, 1.0f);
+    korvelin::DrawOverlayFrame(vg, vs);
+    vg.EndFrame();
+    return image.PixelAt(380, 296);  // inside the list's panel, right of the last name
+  };
+  EXPECT_TRUE(Near(panelPixel(OverlayPage::Settings), korvelin::kColorPopup, 1));
+  EXPECT_FALSE(Near(panelPixel(OverlayPage::WorkLog), korvelin::kColorPopup, 1));
+}
+
 // Renders every page in its telling states at scale 1 and 2 for a person to look at. Files go to
 // $KV_OVERLAY_RENDER_DIR when it is set, else into the test's temporary folder.
 class Render : public OverlayFixture {
