@@ -36,7 +36,7 @@ struct FontBytes {
 
 namespace {
 
-constexpr std::size_t kMaxScaledFonts = 24;
+constexpr std::size_t kMaxScaledFonts = 48;  // the sizes of a busy page, fitted labels included
 constexpr std::size_t kMaxGlows = 512;
 
 std::int64_t EmKey(double emPixels) { return static_cast<std::int64_t>(std::llround(emPixels * 64.0)); }
