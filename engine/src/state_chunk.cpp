@@ -96,6 +96,7 @@ int Korvelin::UnserializeState(const fw::ByteChunk& chunk, int startPos) {
   }
   albumLink.Parse(albumText);
   GetParam(kParamTimerRunning)->Set(0.0);  // a restored project always starts paused
+  SendParamValuesToEditor();                 // an open editor's switches show the restored values
   // Data of the wrapper may follow; a position past the end (a string count running over it) means there is none.
   if (pos < 0 || pos > chunk.Size()) pos = chunk.Size();
   return pos;

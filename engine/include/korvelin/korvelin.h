@@ -10,6 +10,7 @@
 //  - The user-interface members at the end have no lock: only the main thread touches them.
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -57,10 +58,21 @@ class Korvelin final : public fw::Plugin, public OverlayHost {
   void ResetWorkLog();
   // The album page's data; the caller holds projectMutex (the album mutex is taken inside it).
   AlbumSnapshot SnapshotAlbum(const std::string& projectName) const;
+  // --- the editor's side of the plug-in [main-thread]; defined with the editor (editor/layout), which the engine
+  // only reaches through these members and fw::EditorView.
+  // The make-graphics and layout functions the constructor hands to the framework.
+  std::unique_ptr<fw::EditorView> CreateEditorWindow();
+  void LayoutEditor(fw::EditorView& editor);
   // The editor's refresh of the main display; returns at once while no editor is open.
   void RefreshDisplay(int statusCode, bool counts, const std::uint8_t autoFlags[2]);
-  // The editor's page visibility; brings the editor back to the size of its view.
+  // Shows and hides the control groups from the page flags, then the size of the view, then redraws everything.
   void UpdatePageVisibility();
+  // Brings the editor to the size of its view (330 x 96 compact, else 840 x 468) and shows the matching view switch.
+  void ApplyEditorSize();
+  // The actions of the settings button and of the two view switches.
+  void OpenSettings();
+  void ShowCompactView();
+  void ShowFullView();
 
   // --- OverlayHost
   void FillViewState(OverlayViewState& vs) override;
@@ -107,6 +119,9 @@ class Korvelin final : public fw::Plugin, public OverlayHost {
   const std::string& LogoPath() const { return logoPath; }
   const PdfLogoImage& LogoImage() const { return logoImage; }
   bool Compact() const { return compact; }
+  bool OverlayOpen() const { return overlayOpen; }
+  OverlayPage CurrentOverlayPage() const { return overlayPage; }
+  bool LanguageListOpen() const { return languageListOpen; }
 
  private:
   static constexpr double kStatusSeconds = 4.0;  // how long a status message stays

@@ -93,6 +93,7 @@ EditorView* Plugin::OpenEditor() {
   if (!editor_) return nullptr;
   editor_->Resize(editor_->Width(), editor_->Height(), rememberedEditor_.scale, false);
   if (layoutEditor_) layoutEditor_(*editor_);
+  SendParamValuesToEditor();
   return editor_.get();
 }
 
@@ -100,6 +101,27 @@ void Plugin::CloseEditor() {
   if (!editor_) return;
   rememberedEditor_ = {editor_->Width(), editor_->Height(), editor_->DrawScale()};
   editor_.reset();
+}
+
+void Plugin::SetParameterFromUI(int paramIdx, double normalized) {
+  Param* param = GetParam(paramIdx);
+  if (param == nullptr) return;
+  param->SetNormalized(normalized);
+  if (editListener_ != nullptr) {
+    editListener_->BeginEdit(paramIdx);
+    editListener_->SetValue(paramIdx, param->GetNormalized());
+    editListener_->EndEdit(paramIdx);
+  }
+  SendParamValueToEditor(paramIdx);
+}
+
+void Plugin::SendParamValueToEditor(int paramIdx) {
+  const Param* param = GetParam(paramIdx);
+  if (editor_ != nullptr && param != nullptr) editor_->SetControlValueFromParameter(paramIdx, param->GetNormalized());
+}
+
+void Plugin::SendParamValuesToEditor() {
+  for (int i = 0; i < NParams(); ++i) SendParamValueToEditor(i);
 }
 
 }  // namespace fw

@@ -75,7 +75,7 @@ class Graphics : public EditorView {
   void ForControlInGroup(std::string_view group, const std::function<void(Control&)>& func);
   void ForAllControls(const std::function<void(Control&)>& func);
   // Keeps the value of every control bound to the parameter in step with it (host or plug-in changes).
-  void SetControlValueFromParameter(int paramIdx, double normalized);
+  void SetControlValueFromParameter(int paramIdx, double normalized) override;
 
   // --- fonts and drawing
   // Registers font bytes under a name in the drawing context. False when the bytes are not a font or the name is

@@ -13,6 +13,8 @@ class EditorView {
   // Resizes the editor to a design size at a scale; resizeHost asks the host window to follow.
   virtual void Resize(int width, int height, float scale, bool resizeHost) = 0;
   virtual void SetAllControlsDirty() = 0;
+  // Brings the controls bound to a parameter to its current value (after the host or the plug-in changed it).
+  virtual void SetControlValueFromParameter(int /*paramIdx*/, double /*normalized*/) {}
 };
 
 }  // namespace fw

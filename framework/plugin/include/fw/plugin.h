@@ -34,6 +34,17 @@ struct EditorState {
   float scale = 1.0f;
 };
 
+// Hears of parameter changes made in the plug-in's own editor, so that a format wrapper can hand them to the host as
+// one gesture: BeginEdit, the new value, EndEdit. The plug-in borrows it; the wrapper keeps it alive while it is set.
+// [main-thread]
+class ParamEditListener {
+ public:
+  virtual ~ParamEditListener() = default;
+  virtual void BeginEdit(int paramIdx) = 0;
+  virtual void SetValue(int paramIdx, double normalized) = 0;
+  virtual void EndEdit(int paramIdx) = 0;
+};
+
 class Plugin {
  public:
   using MakeEditorFunc = std::function<std::unique_ptr<EditorView>()>;
@@ -97,6 +108,17 @@ class Plugin {
   void CloseEditor();
   EditorView* GetEditor() const { return editor_.get(); }
 
+  // --- parameter changes made by the editor [main-thread]
+  // Null (the default) when no wrapper listens.
+  void SetParamEditListener(ParamEditListener* listener) { editListener_ = listener; }
+  ParamEditListener* GetParamEditListener() const { return editListener_; }
+  // A control of the editor changed a parameter: the value is set, the listener hears of it as one edit, and every
+  // control bound to the parameter follows. An index that is no parameter changes nothing.
+  void SetParameterFromUI(int paramIdx, double normalized);
+  // The open editor's controls follow the parameter's current value (one, or all of them).
+  void SendParamValueToEditor(int paramIdx);
+  void SendParamValuesToEditor();
+
  protected:
   // Adds the next parameter; a product calls it once per index in its constructor.
   Param& AddParam();
@@ -115,6 +137,7 @@ class Plugin {
   MakeEditorFunc makeEditor_;
   LayoutEditorFunc layoutEditor_;
   std::unique_ptr<EditorView> editor_;
+  ParamEditListener* editListener_ = nullptr;
 };
 
 }  // namespace fw
