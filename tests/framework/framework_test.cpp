@@ -85,14 +85,25 @@ TEST(NumberText, IgnoresTheLocaleAndReadsLikeAtof) {
 
 TEST(NumberText, PlainDecimalsReadLikeStrtod) {
   // Plain decimals take a shorter road than other forms; both must give the correctly rounded double.
-  std::vector<std::string> texts = {"0",  "-0",   "0.000", "5.",     ".5",       "1234567890.123", "999999999999999",
-                                    "99999999999999.9",   "0.000000000000001",    "1750003600.000", "1.2.3",
-                                    "00000000000000012.5", "1e5",   "12.5e-1", "3.14abc", "1000000000000000.5"};
+  std::vector<std::string> texts = {"0", "-0", "0.000", "5.", ".5", "1.2.3", "1e5", "12.5e-1", "3.14abc", "+-3", "--5",
+                                    "-+1.5", "12345678", "1234567/", "1234567:", "1234567890.123", "999999999999999",
+                                    "99999999999999.9", "0.000000000000001", "1750003600.000", "123456789012.345",
+                                    "99999999.99999999", "00000000000000012.5", "1000000000000000.5"};
   std::uint64_t seed = 42;
   for (int i = 0; i < 20000; ++i) {
     seed = seed * 6364136223846793005u + 1442695040888963407u;
     double value = static_cast<double>(seed >> 11) / 9007199254740992.0 * std::pow(10.0, static_cast<double>(i % 16));
     texts.push_back(fw::FormatFixed(value, i % 7));
+  }
+  // Runs of digits with a point and other bytes anywhere, next to the digits' neighbours in the byte table.
+  const std::string alphabet = "0123456789012345678901234567890123456789./:e-+ \xFA\xFF";
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    for (std::uint64_t n = 1 + (seed >> 60); n > 0; --n) {
+      seed = seed * 6364136223846793005u + 1442695040888963407u;
+      text += alphabet[(seed >> 33) % alphabet.size()];
+    }
+    texts.push_back(text);
   }
   for (const std::string& text : texts) {
     double expected = std::strtod(text.c_str(), nullptr);

@@ -1,8 +1,10 @@
 #include "fw/number_text.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -46,6 +48,21 @@ bool ReadShortDecimal(std::string_view text, double& value) {
   std::uint64_t mantissa = 0;  // wraps past 19 digits, which are refused below anyway
   auto readDigits = [&] {
     const char* first = p;
+    // Eight digits at once where the text has them (the times of a log hold ten before the point): a byte is a digit
+    // when its high nibble is 3 and stays 3 after adding 6; then pairs, quads and the eight fold by multiplication.
+    static_assert(std::endian::native == std::endian::little, "the first digit is the lowest byte");
+    while (end - p >= 8) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, p, 8);
+      constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u;
+      if (((eight & kHigh) | (((eight + 0x0606060606060606u) & kHigh) >> 4)) != 0x3333333333333333u) break;
+      eight -= 0x3030303030303030u;
+      eight = (eight * 10 + (eight >> 8)) & 0x00FF00FF00FF00FFu;
+      eight = (eight * 100 + (eight >> 16)) & 0x0000FFFF0000FFFFu;
+      eight = (eight * 10000 + (eight >> 32)) & 0xFFFFFFFFu;
+      mantissa = mantissa * 100000000u + eight;
+      p += 8;
+    }
     for (unsigned d; p != end && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) {
       mantissa = mantissa * 10 + d;
     }
@@ -74,6 +91,8 @@ double ParseLeadingDouble(std::string_view text) {
     ++i;
   }
   std::string_view rest = text.substr(i);
+  // A second sign makes no number, as for atof; from_chars alone would take a minus here.
+  if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) return 0.0;
   double magnitude = 0.0;
   bool hex = rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X');
   if (!hex && ReadShortDecimal(rest, magnitude)) return negative ? -magnitude : magnitude;
