@@ -64,6 +64,18 @@ TEST_F(ControlsTest, TheStartStopButtonFlipsTimerRunningOnAReleaseOnItsFace) {
   }
 }
 
+TEST_F(ControlsTest, AChangeOfNoParameterReachesNobody) {
+  plugin->SetParameterFromUI(-1, 1.0);
+  plugin->SetParameterFromUI(korvelin::kNumParams, 1.0);
+  EXPECT_TRUE(listener.events.empty());
+
+  // Without a listener the editor still sets the parameter.
+  plugin->SetParamEditListener(nullptr);
+  Click(300, 330);
+  EXPECT_EQ(Param(korvelin::kParamTimerRunning), 1.0);
+  EXPECT_TRUE(listener.events.empty());
+}
+
 TEST_F(ControlsTest, TheSwitchFlipsOnThePressAndTakesClicksNearItsTrack) {
   plugin->OpenSettings();
   ASSERT_EQ(Param(korvelin::kParamProjectNameFromDaw), 1.0);
