@@ -12,6 +12,7 @@
 #include "vst3_abi/component.h"
 #include "vst3_abi/edit_controller.h"
 #include "vst3_abi/message.h"
+#include "vst3_abi/plug_view.h"
 #include "vst3_abi/speaker_arrangement.h"
 
 namespace integration {
@@ -104,7 +105,11 @@ TEST(Vst3Entry, OneFactoryCountedAndEntryPairedWithExit) {
   char controllerClass[16];
   EXPECT_NE(component->GetControllerClassId(controllerClass), kResultOk);
   EXPECT_EQ(component->Release(), 1u);
-  EXPECT_EQ(controller->CreateView("editor"), nullptr);  // no editor yet
+  EXPECT_EQ(controller->CreateView("no such view"), nullptr);
+  // An editor view holds the controller until it is released.
+  if (auto* view = controller->CreateView("editor")) {
+    EXPECT_EQ(view->Release(), 0u);
+  }
   EXPECT_EQ(controller->Release(), 0u);
 
   EXPECT_EQ(first->Release(), 0u);

@@ -4,8 +4,10 @@
 
 #include "clap_abi/ext/audio_ports.h"
 #include "clap_abi/ext/audio_ports_config.h"
+#include "clap_abi/ext/gui.h"
 #include "clap_abi/ext/latency.h"
 #include "clap_abi/ext/params.h"
+#include "clap_abi/ext/posix_fd_support.h"
 #include "clap_abi/ext/state.h"
 #include "clap_abi/ext/timer_support.h"
 #include "clap_abi/plugin.h"
@@ -21,5 +23,7 @@ extern const clap_abi::PluginParams kClapParams;
 extern const clap_abi::PluginState kClapState;
 extern const clap_abi::PluginLatency kClapLatency;
 extern const clap_abi::PluginTimerSupport kClapTimerSupport;
+extern const clap_abi::PluginGui kClapGui;
+extern const clap_abi::PluginPosixFdSupport kClapPosixFdSupport;
 
 }  // namespace fw

@@ -37,6 +37,8 @@ ClapWrapper::ClapWrapper(const PluginDescriptor* descriptor, const Host* host)
     : record_(MakeClapRecord(descriptor, this)), host_(host) {}
 
 ClapWrapper::~ClapWrapper() {
+  // A host that destroys the instance with the editor still open.
+  GuiDestroy();
   StopIdle();
   UiLock lock(UiMutex());
   plugin_.reset();
@@ -71,7 +73,7 @@ bool ClapWrapper::Init() {
     hostTimer_ = timer;
     timerId_ = id;
   } else {
-    idleThread_.Start([this] { plugin_->TickIdle(); }, kIdlePeriod);
+    idleThread_.Start([this] { TickInContext(); }, kIdlePeriod);
   }
   return true;
 }
@@ -86,9 +88,16 @@ void ClapWrapper::StopIdle() {
 }
 
 void ClapWrapper::OnTimer(Id timerId) {
-  if (hostTimer_ == nullptr || timerId != timerId_) return;
+  if (timerId == kInvalidId) return;
   UiLock lock(UiMutex());
+  if (timerId == timerId_) plugin_->TickIdle();
+  if (timerId == guiTimerId_ && window_ != nullptr) window_->Tick();
+}
+
+void ClapWrapper::TickInContext() {
   plugin_->TickIdle();
+  // Without the host's timers the editor window is drawn on the idle tick.
+  if (window_ != nullptr && guiTimerId_ == kInvalidId) window_->Tick();
 }
 
 bool ClapWrapper::Activate(double, std::uint32_t, std::uint32_t maxFrames) {
@@ -116,6 +125,8 @@ const void* ClapWrapper::GetExtension(const char* id) const {
   if (name == kExtState) return &kClapState;
   if (name == kExtLatency) return &kClapLatency;
   if (name == kExtTimerSupport) return &kClapTimerSupport;
+  if (name == kExtGui) return &kClapGui;
+  if (name == kExtPosixFdSupport) return &kClapPosixFdSupport;
   return nullptr;
 }
 

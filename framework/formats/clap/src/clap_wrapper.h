@@ -13,7 +13,9 @@
 #include "clap_abi/events.h"
 #include "clap_abi/ext/audio_ports.h"
 #include "clap_abi/ext/audio_ports_config.h"
+#include "clap_abi/ext/gui.h"
 #include "clap_abi/ext/params.h"
+#include "clap_abi/ext/posix_fd_support.h"
 #include "clap_abi/ext/timer_support.h"
 #include "clap_abi/host.h"
 #include "clap_abi/plugin.h"
@@ -23,6 +25,7 @@
 #include "fw/config.h"
 #include "fw/formats/idle_thread.h"
 #include "fw/formats/scratch_audio.h"
+#include "fw/x11_window.h"
 
 namespace fw {
 
@@ -69,9 +72,30 @@ class ClapWrapper {
   std::uint32_t Latency() const;
   void OnTimer(clap_abi::Id timerId);
 
+  // --- "clap.gui" (embedded "x11" only) and "clap.posix-fd-support" (clap_wrapper_gui.cpp). The editor opens with
+  // GuiCreate and closes with GuiDestroy; its X window exists from GuiSetParent on. It draws on a 30-per-second host
+  // timer and reads its events when the host reports the X connection readable; a host without timers leaves both
+  // to the wrapper's idle thread, a host without descriptor watching leaves the events to the timer.
+  bool GuiIsApiSupported(const char* api, bool isFloating) const;
+  bool GuiCreate(const char* api, bool isFloating);
+  void GuiDestroy();
+  bool GuiGetSize(std::uint32_t& width, std::uint32_t& height) const;
+  bool GuiAdjustSize(std::uint32_t& width, std::uint32_t& height) const;
+  bool GuiSetSize(std::uint32_t width, std::uint32_t height);
+  bool GuiSetParent(const clap_abi::Window& window);
+  bool GuiShow(bool visible);
+  void OnFd(int fd, clap_abi::PosixFdFlags flags);
+
  private:
   const ChannelLayout& Selected() const { return layouts_[selected_]; }
   void StopIdle();
+  // One idle tick, with UiMutex() held.
+  void TickInContext();
+  void CloseGuiWindow();
+  template <typename Extension>
+  const Extension* HostExtension(const char* id) const {
+    return host_->getExtension != nullptr ? static_cast<const Extension*>(host_->getExtension(host_, id)) : nullptr;
+  }
 
   clap_abi::Plugin record_{};
   const clap_abi::Host* host_;
@@ -87,6 +111,13 @@ class ClapWrapper {
   const clap_abi::HostTimerSupport* hostTimer_ = nullptr;
   clap_abi::Id timerId_ = clap_abi::kInvalidId;
   IdleThread idleThread_;
+
+  // The editor: open between GuiCreate and GuiDestroy.
+  bool guiOpen_ = false;
+  std::unique_ptr<X11Window> window_;
+  clap_abi::Id guiTimerId_ = clap_abi::kInvalidId;
+  const clap_abi::HostPosixFdSupport* hostFd_ = nullptr;
+  int watchedFd_ = -1;
 };
 
 }  // namespace fw

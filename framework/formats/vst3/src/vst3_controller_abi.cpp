@@ -1,5 +1,8 @@
 // C-ABI trampolines of the VST3 instance object: IEditController.
+#include <cstring>
+
 #include "vst3_component.h"
+#include "vst3_plug_view.h"
 
 namespace fw {
 
@@ -49,9 +52,10 @@ TResult Vst3Component::SetParamNormalized(ParamId id, ParamValue value) {
 TResult Vst3Component::SetComponentHandler(IComponentHandler*) {
   return kResultOk;
 }
-// No editor view is offered yet.
-IPlugView* Vst3Component::CreateView(FIdString) {
-  return nullptr;
+// The editor's view, for the name "editor" and a plug-in that has an editor.
+IPlugView* Vst3Component::CreateView(FIdString name) {
+  if (name == nullptr || std::strcmp(name, "editor") != 0) return nullptr;
+  return Vst3PlugView::Create(static_cast<IComponent*>(this), logic_);
 }
 
 }  // namespace fw

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,17 @@ class Vst3Plugin {
   // --- the idle tick, from the host's run loop or the wrapper's own thread
   void TickIdle();
 
+  // --- the editor view
+  Plugin& GetPlugin() { return *plugin_; }
+  // Hands the idle tick to the editor frame's run loop when the wrapper ticks on its own thread; true when it did.
+  // Not with UiMutex() held (the idle thread is stopped and joined).
+  bool MoveIdleToRunLoop(vst3_abi::IRunLoop* loop);
+  // Gives the idle tick back to the wrapper's own thread. Not with UiMutex() held.
+  void ReturnIdleToThread();
+  // A function every idle tick runs after the plug-in's (the editor window without a run loop); null for none.
+  // With UiMutex() held.
+  void SetEditorTick(std::function<void()> tick) { editorTick_ = std::move(tick); }
+
  private:
   struct Bus {
     vst3_abi::SpeakerArrangement arrangement = 0;
@@ -89,7 +101,10 @@ class Vst3Plugin {
   void ApplyParameterChanges(vst3_abi::IParameterChanges* changes) noexcept;
   void PrepareBuffers(int maxFrames);
   bool StartRunLoopTimer(vst3_abi::FUnknown* context);
+  void StartIdleThread();
   void StopIdle();
+  // One idle tick, with UiMutex() held.
+  void TickInContext();
 
   std::unique_ptr<Plugin> plugin_;
   vst3_abi::FUnknown* factoryContext_;
@@ -108,6 +123,7 @@ class Vst3Plugin {
   vst3_abi::IRunLoop* runLoop_ = nullptr;
   Vst3IdleTimer* runLoopTimer_ = nullptr;
   IdleThread idleThread_;
+  std::function<void()> editorTick_;
 };
 
 }  // namespace fw

@@ -35,7 +35,7 @@ TResult Vst3Plugin::Initialize(FUnknown* context) {
   }
   // The host's run loop keeps the ticks on its main thread; the factory's context is the second place to look.
   if (!StartRunLoopTimer(context) && !StartRunLoopTimer(factoryContext_)) {
-    idleThread_.Start([this] { plugin_->TickIdle(); }, kIdlePeriod);
+    StartIdleThread();
   }
   initialized_ = true;
   return kResultOk;
@@ -74,9 +74,31 @@ void Vst3Plugin::StopIdle() {
   }
 }
 
+void Vst3Plugin::StartIdleThread() {
+  idleThread_.Start([this] { TickInContext(); }, kIdlePeriod);
+}
+
 void Vst3Plugin::TickIdle() {
   UiLock lock(UiMutex());
+  TickInContext();
+}
+
+void Vst3Plugin::TickInContext() {
   plugin_->TickIdle();
+  if (editorTick_) editorTick_();
+}
+
+bool Vst3Plugin::MoveIdleToRunLoop(IRunLoop* loop) {
+  if (loop == nullptr || runLoop_ != nullptr || !idleThread_.Running()) return false;
+  idleThread_.Stop();
+  if (StartRunLoopTimer(loop)) return true;
+  StartIdleThread();
+  return false;
+}
+
+void Vst3Plugin::ReturnIdleToThread() {
+  StopIdle();
+  if (initialized_) StartIdleThread();
 }
 
 }  // namespace fw

@@ -1,0 +1,264 @@
+// The VST3 editor view's logic, then the C-ABI trampolines of its run-loop handler.
+#include "vst3_plug_view.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "fw/formats/ui_context.h"
+#include "fw/graphics.h"
+#include "vst3_plugin.h"
+
+namespace fw {
+
+using namespace vst3_abi;
+
+namespace {
+
+// The editor draws 30 frames a second.
+constexpr TimerInterval kFramePeriodMs = 33;
+
+Graphics* OpenGraphics(Plugin& plugin) {
+  if (plugin.GetEditor() != nullptr) return nullptr;
+  EditorView* editor = plugin.OpenEditor();
+  if (editor == nullptr) return nullptr;
+  auto* graphics = dynamic_cast<Graphics*>(editor);
+  if (graphics == nullptr) plugin.CloseEditor();
+  return graphics;
+}
+
+}  // namespace
+
+Vst3PlugView* Vst3PlugView::Create(FUnknown* owner, Vst3Plugin& logic) {
+  UiLock lock(UiMutex());
+  if (OpenGraphics(logic.GetPlugin()) == nullptr) return nullptr;
+  return new Vst3PlugView(owner, logic);
+}
+
+Vst3PlugView::Vst3PlugView(FUnknown* owner, Vst3Plugin& logic) : owner_(owner), logic_(logic) {
+  owner_->AddRef();
+  size_ = EditorRect();
+}
+
+Vst3PlugView::~Vst3PlugView() {
+  Detach();
+  SetFrame(nullptr);
+  {
+    UiLock lock(UiMutex());
+    if (logic_.GetPlugin().GetEditor() != nullptr) logic_.GetPlugin().CloseEditor();
+  }
+  owner_->Release();
+}
+
+ViewRect Vst3PlugView::EditorRect() const {
+  const EditorView* editor = logic_.GetPlugin().GetEditor();
+  if (editor == nullptr) {
+    const EditorState& remembered = logic_.GetPlugin().RememberedEditorState();
+    return {0, 0, X11Window::PixelSizeOf(remembered.width, remembered.scale),
+            X11Window::PixelSizeOf(remembered.height, remembered.scale)};
+  }
+  return {0, 0, X11Window::PixelSizeOf(editor->Width(), editor->DrawScale()),
+          X11Window::PixelSizeOf(editor->Height(), editor->DrawScale())};
+}
+
+TResult Vst3PlugView::IsPlatformTypeSupported(FIdString type) {
+  return type != nullptr && std::strcmp(type, kPlatformTypeX11EmbedWindowId) == 0 ? kResultTrue : kResultFalse;
+}
+
+TResult Vst3PlugView::Attached(void* parent, FIdString type) {
+  if (IsPlatformTypeSupported(type) != kResultTrue || parent == nullptr) return kResultFalse;
+  {
+    UiLock lock(UiMutex());
+    if (window_ != nullptr) return kResultFalse;
+    Plugin& plugin = logic_.GetPlugin();
+    Graphics* graphics = dynamic_cast<Graphics*>(plugin.GetEditor());
+    if (graphics == nullptr) graphics = OpenGraphics(plugin);
+    if (graphics == nullptr) return kResultFalse;
+    // On Linux the pointer's value is the parent's window id.
+    const auto parentId = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(parent));
+    window_ = X11Window::Open(*graphics, parentId, [this](int w, int h) { AskHostForSize(w, h); });
+    if (window_ == nullptr) {
+      plugin.CloseEditor();
+      return kResultFalse;
+    }
+    if (runLoop_ != nullptr) {
+      handler_ = new Vst3ViewHandler(this);
+      fdRegistered_ = runLoop_->RegisterEventHandler(handler_->AsEventHandler(), window_->Fd()) == kResultOk;
+      timerRegistered_ = runLoop_->RegisterTimer(handler_->AsTimerHandler(), kFramePeriodMs) == kResultOk;
+    }
+    // Without the host's timer the window lives on the idle tick.
+    if (!timerRegistered_) logic_.SetEditorTick([this] { OnFrameTimer(); });
+  }
+  // The frame's run loop replaces the wrapper's own idle thread while the editor is shown.
+  if (timerRegistered_) idleOnRunLoop_ = logic_.MoveIdleToRunLoop(runLoop_);
+  const ViewRect wanted = EditorRect();
+  if (wanted.right != size_.right || wanted.bottom != size_.bottom) AskHostForSize(wanted.right, wanted.bottom);
+  return kResultTrue;
+}
+
+TResult Vst3PlugView::Removed() {
+  Detach();
+  UiLock lock(UiMutex());
+  if (logic_.GetPlugin().GetEditor() != nullptr) logic_.GetPlugin().CloseEditor();
+  return kResultTrue;
+}
+
+void Vst3PlugView::Detach() {
+  if (idleOnRunLoop_) {
+    logic_.ReturnIdleToThread();
+    idleOnRunLoop_ = false;
+  }
+  UiLock lock(UiMutex());
+  StopRunLoop();
+  logic_.SetEditorTick(nullptr);
+  window_.reset();
+}
+
+void Vst3PlugView::StopRunLoop() {
+  if (handler_ == nullptr) return;
+  if (runLoop_ != nullptr) {
+    if (fdRegistered_) runLoop_->UnregisterEventHandler(handler_->AsEventHandler());
+    if (timerRegistered_) runLoop_->UnregisterTimer(handler_->AsTimerHandler());
+  }
+  fdRegistered_ = false;
+  timerRegistered_ = false;
+  handler_->Detach();
+  handler_->Release();
+  handler_ = nullptr;
+}
+
+void Vst3PlugView::AskHostForSize(int pixelWidth, int pixelHeight) {
+  ViewRect rect{0, 0, pixelWidth, pixelHeight};
+  // The host answers with OnSize from inside when it takes the size.
+  if (frame_ != nullptr) frame_->ResizeView(this, &rect);
+}
+
+// Wheel and keys reach the view through its own X window; the host's copies are left to the host.
+TResult Vst3PlugView::OnWheel(float) {
+  return kResultFalse;
+}
+TResult Vst3PlugView::OnKeyDown(TChar, std::int16_t, std::int16_t) {
+  return kResultFalse;
+}
+TResult Vst3PlugView::OnKeyUp(TChar, std::int16_t, std::int16_t) {
+  return kResultFalse;
+}
+
+TResult Vst3PlugView::GetSize(ViewRect* size) {
+  if (size == nullptr) return kInvalidArgument;
+  UiLock lock(UiMutex());
+  *size = size_;
+  return kResultTrue;
+}
+
+TResult Vst3PlugView::OnSize(ViewRect* newSize) {
+  if (newSize == nullptr) return kInvalidArgument;
+  UiLock lock(UiMutex());
+  size_ = *newSize;
+  if (window_ != nullptr) window_->SetHostSize(newSize->right - newSize->left, newSize->bottom - newSize->top);
+  return kResultTrue;
+}
+
+TResult Vst3PlugView::OnFocus(TBool state) {
+  UiLock lock(UiMutex());
+  if (state == 0) {
+    if (auto* graphics = dynamic_cast<Graphics*>(logic_.GetPlugin().GetEditor())) graphics->OnFocusLost();
+  }
+  return kResultOk;
+}
+
+TResult Vst3PlugView::SetFrame(IPlugFrame* frame) {
+  UiLock lock(UiMutex());
+  if (runLoop_ != nullptr && handler_ == nullptr) {
+    runLoop_->Release();
+    runLoop_ = nullptr;
+  }
+  frame_ = frame;
+  if (frame != nullptr && runLoop_ == nullptr) {
+    void* loop = nullptr;
+    if (frame->QueryInterface(IRunLoop::kIid.data(), &loop) == kResultOk) runLoop_ = static_cast<IRunLoop*>(loop);
+  }
+  return kResultTrue;
+}
+
+// The editor's size is its own (design size and scale); the host may not change it.
+TResult Vst3PlugView::CanResize() {
+  return kResultFalse;
+}
+
+TResult Vst3PlugView::CheckSizeConstraint(ViewRect* rect) {
+  if (rect == nullptr) return kInvalidArgument;
+  UiLock lock(UiMutex());
+  const ViewRect wanted = EditorRect();
+  rect->right = rect->left + wanted.right;
+  rect->bottom = rect->top + wanted.bottom;
+  return kResultTrue;
+}
+
+void Vst3PlugView::OnFdReady() {
+  UiLock lock(UiMutex());
+  if (window_ != nullptr) window_->ProcessEvents();
+}
+
+void Vst3PlugView::OnFrameTimer() {
+  UiLock lock(UiMutex());
+  if (window_ != nullptr) window_->Tick();
+}
+
+// ---- C-ABI trampolines: FUnknown of the view ------------------------------------------------------------------------
+
+TResult Vst3PlugView::QueryInterface(const char* iid, void** obj) {
+  if (obj == nullptr) return kInvalidArgument;
+  if (UidEquals(iid, FUnknown::kIid) || UidEquals(iid, IPlugView::kIid)) {
+    AddRef();
+    *obj = static_cast<IPlugView*>(this);
+    return kResultOk;
+  }
+  *obj = nullptr;
+  return kNoInterface;
+}
+
+std::uint32_t Vst3PlugView::AddRef() {
+  return refs_.fetch_add(1) + 1;
+}
+
+std::uint32_t Vst3PlugView::Release() {
+  const std::uint32_t left = refs_.fetch_sub(1) - 1;
+  if (left == 0) delete this;
+  return left;
+}
+
+// ---- C-ABI trampolines: the run-loop handler ------------------------------------------------------------------------
+
+TResult Vst3ViewHandler::QueryInterface(const char* iid, void** obj) {
+  if (obj == nullptr) return kInvalidArgument;
+  void* found = nullptr;
+  if (UidEquals(iid, FUnknown::kIid) || UidEquals(iid, IEventHandler::kIid)) {
+    found = static_cast<IEventHandler*>(this);
+  } else if (UidEquals(iid, ITimerHandler::kIid)) {
+    found = static_cast<ITimerHandler*>(this);
+  }
+  *obj = found;
+  if (found == nullptr) return kNoInterface;
+  AddRef();
+  return kResultOk;
+}
+
+std::uint32_t Vst3ViewHandler::AddRef() {
+  return refs_.fetch_add(1) + 1;
+}
+
+std::uint32_t Vst3ViewHandler::Release() {
+  const std::uint32_t left = refs_.fetch_sub(1) - 1;
+  if (left == 0) delete this;
+  return left;
+}
+
+void Vst3ViewHandler::OnFdIsSet(FileDescriptor) {
+  if (Vst3PlugView* view = view_.load()) view->OnFdReady();
+}
+
+void Vst3ViewHandler::OnTimer() {
+  if (Vst3PlugView* view = view_.load()) view->OnFrameTimer();
+}
+
+}  // namespace fw
