@@ -130,6 +130,13 @@ struct ClapHostCallbacks {
   static void LatencyChanged(const clap_abi::Host*) {}
   static bool IsRescanFlagSupported(const clap_abi::Host*, std::uint32_t) { return true; }
   static void PortsRescan(const clap_abi::Host*, std::uint32_t) {}
+  static void ResizeHintsChanged(const clap_abi::Host*) {}
+  static bool RequestResize(const clap_abi::Host* host, std::uint32_t width, std::uint32_t height) {
+    return Self(host)->RequestResize(width, height);
+  }
+  static bool RequestShow(const clap_abi::Host*) { return false; }
+  static bool RequestHide(const clap_abi::Host*) { return false; }
+  static void Closed(const clap_abi::Host*, bool) {}
 
   static bool TryPush(const clap_abi::OutputEvents* list, const clap_abi::EventHeader* event) {
     static_cast<ClapInstance*>(list->ctx)->OnOutputEvent(event);
@@ -151,6 +158,7 @@ struct ClapHostCallbacks {
   static constexpr clap_abi::HostState kState{MarkDirty};
   static constexpr clap_abi::HostLatency kLatency{LatencyChanged};
   static constexpr clap_abi::HostAudioPorts kAudioPorts{IsRescanFlagSupported, PortsRescan};
+  static constexpr clap_abi::HostGui kGui{ResizeHintsChanged, RequestResize, RequestShow, RequestHide, Closed};
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -205,6 +213,7 @@ ClapInstance::~ClapInstance() { Release(); }
 
 void ClapInstance::Release() {
   if (plugin_ == nullptr) return;
+  CloseEditor();
   Deactivate();
   plugin_->destroy(plugin_);
   plugin_ = nullptr;
@@ -225,6 +234,7 @@ const void* ClapInstance::HostExtension(const char* id) const {
   if (name == clap_abi::kExtState) return &ClapHostCallbacks::kState;
   if (name == clap_abi::kExtLatency) return &ClapHostCallbacks::kLatency;
   if (name == clap_abi::kExtAudioPorts) return &ClapHostCallbacks::kAudioPorts;
+  if (name == clap_abi::kExtGui) return &ClapHostCallbacks::kGui;
   if (options_.offerRunLoop && name == clap_abi::kExtTimerSupport) return &ClapHostCallbacks::kTimerSupport;
   if (options_.offerRunLoop && name == clap_abi::kExtPosixFdSupport) return &ClapHostCallbacks::kPosixFdSupport;
   return nullptr;
@@ -584,6 +594,62 @@ bool ClapInstance::LoadState(const StateBlob& state, std::string* error) {
   lastLoadReadCalls_ = source.Calls();
   if (!ok && error) *error = "the plug-in's state load refused the state";
   return ok;
+}
+
+}  // namespace kvhost
+
+namespace kvhost {
+
+namespace {
+
+bool Fail(std::string* error, const char* text) {
+  if (error != nullptr) *error = text;
+  return false;
+}
+
+}  // namespace
+
+bool ClapInstance::OpenEditor(unsigned long parent, EditorResizeFunc resize, int* width, int* height,
+                              std::string* error) {
+  if (gui_ != nullptr) return Fail(error, "the editor is open already");
+  const auto* gui = static_cast<const clap_abi::PluginGui*>(plugin_->getExtension(plugin_, clap_abi::kExtGui));
+  if (gui == nullptr) return Fail(error, "the plug-in has no clap.gui");
+  if (!gui->isApiSupported(plugin_, clap_abi::kWindowApiX11, false)) return Fail(error, "x11 embedding refused");
+  if (!gui->create(plugin_, clap_abi::kWindowApiX11, false)) return Fail(error, "gui.create failed");
+  gui->setScale(plugin_, 1.0);
+  std::uint32_t w = 0;
+  std::uint32_t h = 0;
+  if (!gui->getSize(plugin_, &w, &h)) {
+    gui->destroy(plugin_);
+    return Fail(error, "gui.get_size failed");
+  }
+  gui_ = gui;
+  editorResize_ = std::move(resize);
+  clap_abi::Window window{};
+  window.api = clap_abi::kWindowApiX11;
+  window.x11 = parent;
+  if (!gui->setParent(plugin_, &window)) {
+    CloseEditor();
+    return Fail(error, "gui.set_parent failed");
+  }
+  gui->show(plugin_);
+  if (width != nullptr) *width = static_cast<int>(w);
+  if (height != nullptr) *height = static_cast<int>(h);
+  return true;
+}
+
+void ClapInstance::CloseEditor() {
+  if (gui_ == nullptr) return;
+  gui_->hide(plugin_);
+  gui_->destroy(plugin_);
+  gui_ = nullptr;
+  editorResize_ = nullptr;
+}
+
+bool ClapInstance::RequestResize(std::uint32_t width, std::uint32_t height) {
+  if (gui_ == nullptr || !editorResize_) return false;
+  editorResize_(static_cast<int>(width), static_cast<int>(height));
+  return true;
 }
 
 }  // namespace kvhost

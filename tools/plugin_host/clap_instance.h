@@ -16,6 +16,7 @@
 #include "clap_abi/events.h"
 #include "clap_abi/ext/audio_ports.h"
 #include "clap_abi/ext/audio_ports_config.h"
+#include "clap_abi/ext/gui.h"
 #include "clap_abi/ext/latency.h"
 #include "clap_abi/ext/params.h"
 #include "clap_abi/ext/posix_fd_support.h"
@@ -61,6 +62,9 @@ class ClapInstance final : public Instance {
   bool SaveState(StateBlob* state, std::string* error) override;
   bool LoadState(const StateBlob& state, std::string* error) override;
   std::uint64_t LastLoadReadCalls() const override { return lastLoadReadCalls_; }
+  bool OpenEditor(unsigned long parent, EditorResizeFunc resize, int* width, int* height,
+                  std::string* error) override;
+  void CloseEditor() override;
 
  private:
   struct Port {
@@ -80,6 +84,7 @@ class ClapInstance final : public Instance {
   bool ModifyFd(int fd, std::uint32_t flags);
   bool UnregisterFd(int fd);
   void OnOutputEvent(const clap_abi::EventHeader* event);
+  bool RequestResize(std::uint32_t width, std::uint32_t height);
 
   template <typename Sample>
   bool ProcessBlock(const Sample* const* inputs, Sample* const* outputs, std::uint32_t frames);
@@ -120,6 +125,9 @@ class ClapInstance final : public Instance {
   std::vector<clap_abi::AudioBuffer> outBuffers_;
   std::vector<clap_abi::EventParamValue> pending_;  // reserved on Activate: no allocation in Process
   std::uint64_t lastLoadReadCalls_ = 0;
+
+  const clap_abi::PluginGui* gui_ = nullptr;  // set while the editor is open
+  EditorResizeFunc editorResize_;
 };
 
 }  // namespace kvhost

@@ -38,6 +38,8 @@ const char* CliUsage() {
          "  --blocks N              blocks to process (default 100)\n"
          "  --set NAME=VALUE        set a parameter (name or id) to a plain value; repeatable\n"
          "  --idle-ms N             then run the host's main loop N ms while audio flows\n"
+         "  --open-editor SECONDS   then open the editor in an X11 window (DISPLAY) for that long while audio flows\n"
+         "  --screenshot PATH       with --open-editor: write the editor's window as PNG before closing it\n"
          "  --watch NAME            print that parameter's text every second while idle; repeatable\n"
          "  --then-set NAME=VALUE   after the idle time, set a parameter and idle 250 ms more; repeatable\n"
          "  --save-state FILE       write the saved state (the component's part for VST3) to FILE\n"
@@ -129,6 +131,16 @@ std::optional<CliOptions> ParseCli(int argc, const char* const* argv, std::strin
       const auto v = value();
       if (!v) return std::nullopt;
       o.saveStatePath = std::string(*v);
+    } else if (arg == "--open-editor") {
+      const auto v = value();
+      if (!v) return std::nullopt;
+      const auto n = ParseNumber(*v);
+      if (!n || !(*n > 0) || *n > 3600) return bad(*v);
+      o.openEditorSeconds = *n;
+    } else if (arg == "--screenshot") {
+      const auto v = value();
+      if (!v) return std::nullopt;
+      o.screenshotPath = std::string(*v);
     } else if (arg == "--watch") {
       const auto v = value();
       if (!v) return std::nullopt;

@@ -25,6 +25,8 @@ struct CliOptions {
   std::vector<std::pair<std::string, double>> thenSets;  // the same, after the idle time, before the state is saved
   std::string saveStatePath;  // the saved state (component part) is written here when set
   std::uint32_t idleMs = 0;
+  double openEditorSeconds = 0;  // > 0: open the editor in an X11 window of the host for that long
+  std::string screenshotPath;    // the editor's window is written here as PNG before it closes
   std::vector<std::string> watch;
   std::uint32_t instances = 1;
   std::uint32_t timeLoad = 0;

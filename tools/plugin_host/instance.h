@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,16 @@ class Instance {
   virtual bool LoadState(const StateBlob& state, std::string* error) = 0;
   // Stream calls the plug-in made during the last LoadState.
   virtual std::uint64_t LastLoadReadCalls() const = 0;
+
+  // --- editor: embedded in an X11 window of the host (VST3 "X11EmbedWindowID", CLAP "x11")
+  // The size in pixels the plug-in asks its window to take; the host resizes the parent to it.
+  using EditorResizeFunc = std::function<void(int width, int height)>;
+  // Opens the editor as a child of the X window `parent`; its pixel size goes to width / height. False, with the
+  // reason, when the plug-in has no editor or refuses the window.
+  virtual bool OpenEditor(unsigned long parent, EditorResizeFunc resize, int* width, int* height,
+                          std::string* error) = 0;
+  // Closes an open editor (nothing happens when none is open).
+  virtual void CloseEditor() = 0;
 };
 
 }  // namespace kvhost

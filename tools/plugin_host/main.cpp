@@ -15,6 +15,7 @@
 #include "module.h"
 #include "report.h"
 #include "text.h"
+#include "x11_parent.h"
 
 namespace {
 
@@ -129,6 +130,40 @@ void IdleWithAudio(MainLoop& loop, Instance& instance, const CliOptions& o, Layo
   stop.store(true);
   audio.join();
   if (failed.load()) Print("  (a process call failed while idle)\n");
+}
+
+// Opens the editor in a window of the host for the given time while audio flows, then writes the screenshot.
+bool ShowEditor(MainLoop& loop, Instance& instance, const CliOptions& o, Layout layout) {
+  X11Parent parent(640, 480, "kv_plugin_host: " + instance.Class().name);
+  if (!parent.Ok()) {
+    Print("error: no X display to open the editor on (DISPLAY)\n");
+    return false;
+  }
+  int width = 0;
+  int height = 0;
+  std::string error;
+  if (!instance.OpenEditor(parent.Id(), [&parent](int w, int h) { parent.Resize(w, h); }, &width, &height, &error)) {
+    Print("error: opening the editor failed: " + error + "\n");
+    return false;
+  }
+  parent.Resize(width, height);
+  Print("Editor       open at " + std::to_string(width) + " x " + std::to_string(height) + " pixels for " +
+        FormatFixed(o.openEditorSeconds, 1) + " s\n");
+  CliOptions shown = o;
+  shown.idleMs = static_cast<std::uint32_t>(o.openEditorSeconds * 1000.0);
+  IdleWithAudio(loop, instance, shown, layout);
+  bool ok = true;
+  if (!o.screenshotPath.empty()) {
+    if (parent.Screenshot(o.screenshotPath, &error)) {
+      Print("  screenshot " + std::to_string(parent.Width()) + " x " + std::to_string(parent.Height()) + " written to " +
+            o.screenshotPath + "\n");
+    } else {
+      Print("error: the screenshot failed: " + error + "\n");
+      ok = false;
+    }
+  }
+  instance.CloseEditor();
+  return ok;
 }
 
 bool SameValues(const std::vector<ParamInfo>& a, const std::vector<ParamInfo>& b, std::string* report) {
@@ -295,6 +330,8 @@ int Run(const CliOptions& o) {
     settle.watch.clear();
     IdleWithAudio(loop, main, settle, layout);
   }
+
+  if (o.openEditorSeconds > 0) ok = ShowEditor(loop, main, o, layout) && ok;
 
   if (main.HasState()) {
     ok = SaveAndRestore(*module, main, static_cast<std::size_t>(cls), o) && ok;

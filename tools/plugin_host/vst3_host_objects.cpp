@@ -374,4 +374,19 @@ TResult HostComponentHandler::SetDirty(TBool) {
   return kResultOk;
 }
 
+TResult HostPlugFrame::QueryInterface(const char* iid, void** obj) {
+  if (obj == nullptr) return kInvalidArgument;
+  if (Answer<IPlugFrame>(iid, obj, this) || Answer<FUnknown>(iid, obj, this)) return kResultOk;
+  // The run loop of the host context, when the host offers one.
+  if (UidEquals(iid, IRunLoop::kIid)) return context_.QueryInterface(iid, obj);
+  return NoInterface(obj);
+}
+
+TResult HostPlugFrame::ResizeView(IPlugView* view, ViewRect* newSize) {
+  if (view == nullptr || newSize == nullptr) return kInvalidArgument;
+  if (resize_) resize_(newSize->right - newSize->left, newSize->bottom - newSize->top);
+  // As a DAW does: the window is resized, then the view hears of it in the same call.
+  return view->OnSize(newSize);
+}
+
 }  // namespace kvhost

@@ -25,6 +25,7 @@
 #include "vst3_abi/linux_run_loop.h"
 #include "vst3_abi/message.h"
 #include "vst3_abi/parameter_changes.h"
+#include "vst3_abi/plug_view.h"
 
 namespace kvhost {
 
@@ -182,6 +183,26 @@ class HostEventList final : public vst3_abi::IEventList {
   std::int32_t GetEventCount() override { return 0; }
   vst3_abi::TResult GetEvent(std::int32_t, vst3_abi::Event&) override { return vst3_abi::kInvalidArgument; }
   vst3_abi::TResult AddEvent(vst3_abi::Event&) override { return vst3_abi::kResultOk; }
+};
+
+// [main-thread] The frame around an editor view: it resizes the host's window and hands the view its new size, and
+// answers IRunLoop through the host context when the host offers one.
+class HostPlugFrame final : public vst3_abi::IPlugFrame {
+ public:
+  using ResizeFunc = std::function<void(int width, int height)>;
+
+  explicit HostPlugFrame(HostContext& context) : context_(context) {}
+  void SetResizeFunc(ResizeFunc resize) { resize_ = std::move(resize); }
+
+  vst3_abi::TResult QueryInterface(const char* iid, void** obj) override;
+  std::uint32_t AddRef() override { return 2; }
+  std::uint32_t Release() override { return 1; }
+
+  vst3_abi::TResult ResizeView(vst3_abi::IPlugView* view, vst3_abi::ViewRect* newSize) override;
+
+ private:
+  HostContext& context_;
+  ResizeFunc resize_;
 };
 
 // [main-thread] Receives the controller's edits and forwards them to the processor, as a DAW does.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 
 #include "byte_stream.h"
@@ -82,7 +83,8 @@ Vst3Instance::Vst3Instance(IPluginFactory* factory, const char* cid, ClassInfo c
       context_(context),
       options_(options),
       counters_(counters),
-      handler_(counters, [this](ParamId id, ParamValue value) { QueueChange(id, value); }) {
+      handler_(counters, [this](ParamId id, ParamValue value) { QueueChange(id, value); }),
+      frame_(context) {
   const auto start = std::chrono::steady_clock::now();
   if (!Create(factory, cid)) {
     Release();
@@ -165,6 +167,7 @@ bool Vst3Instance::Create(IPluginFactory* factory, const char* cid) {
 
 void Vst3Instance::Release() {
   if (component_ == nullptr) return;
+  CloseEditor();
   Deactivate();
   if (controller_ != nullptr) controller_->SetComponentHandler(nullptr);
   if (componentConnection_ != nullptr && controllerConnection_ != nullptr) {
@@ -490,6 +493,51 @@ bool Vst3Instance::LoadState(const StateBlob& state, std::string* error) {
     }
   }
   return true;
+}
+
+bool Vst3Instance::OpenEditor(unsigned long parent, EditorResizeFunc resize, int* width, int* height,
+                              std::string* error) {
+  auto fail = [error](const char* text) {
+    if (error != nullptr) *error = text;
+    return false;
+  };
+  if (view_ != nullptr) return fail("the editor is open already");
+  if (controller_ == nullptr) return fail("no edit controller");
+  IPlugView* view = controller_->CreateView("editor");
+  if (view == nullptr) return fail("the plug-in has no editor view");
+  ViewRect rect{};
+  if (view->GetSize(&rect) != kResultTrue) {
+    view->Release();
+    return fail("IPlugView::getSize failed");
+  }
+  if (view->IsPlatformTypeSupported(kPlatformTypeX11EmbedWindowId) != kResultTrue) {
+    view->Release();
+    return fail("X11EmbedWindowID refused");
+  }
+  frame_.SetResizeFunc(std::move(resize));
+  view->SetFrame(&frame_);
+  // On Linux the parent's window id is passed as the pointer's value.
+  if (view->Attached(reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent)), kPlatformTypeX11EmbedWindowId) !=
+      kResultTrue) {
+    view->SetFrame(nullptr);
+    view->Release();
+    frame_.SetResizeFunc(nullptr);
+    return fail("IPlugView::attached failed");
+  }
+  view_ = view;
+  view->GetSize(&rect);
+  if (width != nullptr) *width = rect.right - rect.left;
+  if (height != nullptr) *height = rect.bottom - rect.top;
+  return true;
+}
+
+void Vst3Instance::CloseEditor() {
+  if (view_ == nullptr) return;
+  view_->SetFrame(nullptr);
+  view_->Removed();
+  view_->Release();
+  view_ = nullptr;
+  frame_.SetResizeFunc(nullptr);
 }
 
 }  // namespace kvhost

@@ -14,6 +14,7 @@
 #include "vst3_abi/component.h"
 #include "vst3_abi/edit_controller.h"
 #include "vst3_abi/message.h"
+#include "vst3_abi/plug_view.h"
 #include "vst3_abi/plugin_factory.h"
 #include "vst3_host_objects.h"
 
@@ -50,6 +51,9 @@ class Vst3Instance final : public Instance {
   bool SaveState(StateBlob* state, std::string* error) override;
   bool LoadState(const StateBlob& state, std::string* error) override;
   std::uint64_t LastLoadReadCalls() const override { return lastLoadReadCalls_; }
+  bool OpenEditor(unsigned long parent, EditorResizeFunc resize, int* width, int* height,
+                  std::string* error) override;
+  void CloseEditor() override;
 
  private:
   struct Bus {
@@ -103,6 +107,9 @@ class Vst3Instance final : public Instance {
   HostEventList outEvents_;
   vst3_abi::ProcessContext processContext_{};
   std::uint64_t lastLoadReadCalls_ = 0;
+
+  vst3_abi::IPlugView* view_ = nullptr;  // while the editor is open
+  HostPlugFrame frame_;
 };
 
 }  // namespace kvhost

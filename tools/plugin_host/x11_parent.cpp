@@ -1,0 +1,129 @@
+#include "x11_parent.h"
+
+#include <cairo.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace kvhost {
+
+namespace {
+
+xcb_screen_t* FirstScreen(xcb_connection_t* c) {
+  return xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+}
+
+std::uint16_t U16(int value) {
+  return static_cast<std::uint16_t>(std::clamp(value, 1, 32767));
+}
+
+}  // namespace
+
+X11Parent::X11Parent(int width, int height, const std::string& title) : width_(width), height_(height) {
+  connection_ = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection_) != 0) return;
+  xcb_screen_t* screen = FirstScreen(connection_);
+  const xcb_window_t window = xcb_generate_id(connection_);
+  const std::uint32_t values[] = {screen->black_pixel};
+  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, U16(width), U16(height), 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, values);
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                      static_cast<std::uint32_t>(title.size()), title.data());
+  xcb_map_window(connection_, window);
+  // The plug-in looks the window up on its own connection: it must exist on the server first.
+  std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  window_ = window;
+}
+
+X11Parent::~X11Parent() {
+  if (window_ != 0) xcb_destroy_window(connection_, static_cast<xcb_window_t>(window_));
+  xcb_disconnect(connection_);
+}
+
+void X11Parent::Resize(int width, int height) {
+  if (window_ == 0) return;
+  width_ = width;
+  height_ = height;
+  const std::uint32_t values[] = {U16(width), U16(height)};
+  xcb_configure_window(connection_, static_cast<xcb_window_t>(window_),
+                       XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+  xcb_flush(connection_);
+}
+
+unsigned long X11Parent::Child() const {
+  if (window_ == 0) return 0;
+  xcb_query_tree_reply_t* tree =
+      xcb_query_tree_reply(connection_, xcb_query_tree(connection_, static_cast<xcb_window_t>(window_)), nullptr);
+  if (tree == nullptr) return 0;
+  const xcb_window_t* children = xcb_query_tree_children(tree);
+  const unsigned long child = xcb_query_tree_children_length(tree) > 0 ? children[0] : 0;
+  std::free(tree);
+  return child;
+}
+
+bool X11Parent::Click(int x, int y) {
+  const auto child = static_cast<xcb_window_t>(Child());
+  if (child == 0) return false;
+  xcb_screen_t* screen = FirstScreen(connection_);
+  for (const bool press : {true, false}) {
+    // Events are always 32 bytes on the wire.
+    char buffer[32] = {};
+    auto* event = reinterpret_cast<xcb_button_press_event_t*>(buffer);
+    event->response_type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+    event->detail = 1;
+    event->time = XCB_CURRENT_TIME;
+    event->root = screen->root;
+    event->event = child;
+    event->child = XCB_NONE;
+    event->root_x = static_cast<std::int16_t>(x);
+    event->root_y = static_cast<std::int16_t>(y);
+    event->event_x = static_cast<std::int16_t>(x);
+    event->event_y = static_cast<std::int16_t>(y);
+    event->state = press ? 0 : XCB_BUTTON_MASK_1;
+    event->same_screen = 1;
+    xcb_send_event(connection_, 0, child, press ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
+                   buffer);
+  }
+  xcb_flush(connection_);
+  return true;
+}
+
+bool X11Parent::Screenshot(const std::string& path, std::string* error) const {
+  auto fail = [error](const char* text) {
+    if (error != nullptr) *error = text;
+    return false;
+  };
+  if (window_ == 0) return fail("no window");
+  xcb_get_image_reply_t* image = xcb_get_image_reply(
+      connection_,
+      xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_drawable_t>(window_), 0, 0, U16(width_),
+                    U16(height_), ~0u),
+      nullptr);
+  if (image == nullptr) return fail("GetImage failed");
+  const int bytes = xcb_get_image_data_length(image);
+  const std::uint8_t* data = xcb_get_image_data(image);
+  // A 24-bit TrueColor screen sends 32-bit pixels, blue in the lowest byte: Cairo's RGB24 on this machine.
+  if (image->depth != 24 || bytes < width_ * height_ * 4) {
+    std::free(image);
+    return fail("the screen is not 24-bit TrueColor");
+  }
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
+  cairo_surface_flush(surface);
+  std::uint8_t* pixels = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int row = 0; row < height_; ++row) {
+    std::memcpy(pixels + static_cast<std::ptrdiff_t>(row) * stride, data + static_cast<std::ptrdiff_t>(row) * width_ * 4,
+                static_cast<std::size_t>(width_) * 4);
+  }
+  cairo_surface_mark_dirty(surface);
+  const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  std::free(image);
+  return written ? true : fail("the PNG file could not be written");
+}
+
+}  // namespace kvhost
