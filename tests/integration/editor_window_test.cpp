@@ -1,0 +1,96 @@
+// The editor in a host's window: each deliverable's editor opens through the real ABI (VST3 IPlugView on
+// "X11EmbedWindowID", CLAP "clap.gui" on "x11") as a child of an X11 window of the host, draws, takes a click on
+// the start/stop button and closes again. With the host's run loop (IRunLoop / timer-support and posix-fd-support)
+// and without one (the wrapper's own idle thread then drives the window).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "deliverables.h"
+#include "x11_parent.h"
+#include "xvfb_display.h"
+
+namespace integration {
+namespace {
+
+// The centre of the start/stop button's face, in pixels at scale 1.
+constexpr int kStartStopX = 48 + 523 / 2;
+constexpr int kStartStopY = 287 + 94 / 2;
+
+class EditorWindowTest : public DeliverableTest {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start (scripts/install-deps.sh installs it)";
+    setenv("DISPLAY", display_.Name().c_str(), 1);
+  }
+  void TearDown() override { unsetenv("DISPLAY"); }
+
+  static double TimerRunning(kvhost::Instance& instance) { return instance.Params()[kTimerRunning].value; }
+
+  // Opens the editor, checks what it shows and that clicks on start/stop reach the plug-in, closes it.
+  void ClickThroughEditor(bool offerRunLoop) {
+    Load(Options(offerRunLoop));
+    auto instance = Create();
+    ASSERT_NE(instance, nullptr);
+    Activate(*instance);
+    kvhost::X11Parent parent(320, 200, "Host window");
+    ASSERT_TRUE(parent.Ok());
+    int width = 0;
+    int height = 0;
+    std::string error;
+    if (!instance->OpenEditor(parent.Id(), [&parent](int w, int h) { parent.Resize(w, h); }, &width, &height,
+                              &error)) {
+      // A deliverable built without the editor's layout offers none, and says so through the ABI.
+      EXPECT_TRUE(error == "the plug-in has no editor view" || error == "gui.create failed") << error;
+      return;
+    }
+    EXPECT_EQ(width, 840);
+    EXPECT_EQ(height, 468);
+    parent.Resize(width, height);
+    RunLoop(400);
+    EXPECT_NE(parent.Child(), 0u);
+
+    const std::string shot = ::testing::TempDir() + "editor_window_" + std::to_string(getpid()) + ".png";
+    ASSERT_TRUE(parent.Screenshot(shot, &error)) << error;
+    // A drawn editor, not an empty black window (which compresses to a few hundred bytes).
+    EXPECT_GT(std::filesystem::file_size(shot), 20000u);
+    std::filesystem::remove(shot);
+
+    const double before = TimerRunning(*instance);
+    ASSERT_TRUE(parent.Click(kStartStopX, kStartStopY));
+    RunLoop(300);
+    EXPECT_NE(TimerRunning(*instance), before);
+    ASSERT_TRUE(parent.Click(kStartStopX, kStartStopY));
+    RunLoop(300);
+    EXPECT_EQ(TimerRunning(*instance), before);
+
+    instance->CloseEditor();
+    RunLoop(50);
+    EXPECT_EQ(parent.Child(), 0u);
+    // A second opening works as the first did.
+    ASSERT_TRUE(instance->OpenEditor(parent.Id(), nullptr, &width, &height, &error)) << error;
+    RunLoop(100);
+    EXPECT_NE(parent.Child(), 0u);
+    instance->CloseEditor();
+  }
+
+  XvfbDisplay display_;
+};
+
+TEST_P(EditorWindowTest, DrawsAndTakesClicksOnTheHostRunLoop) {
+  ClickThroughEditor(true);
+}
+
+TEST_P(EditorWindowTest, DrawsAndTakesClicksOnTheWrapperIdleThread) {
+  ClickThroughEditor(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EditorWindowTest, ::testing::Values(ClapDeliverable(), Vst3Deliverable()),
+                         DeliverableName);
+
+}  // namespace
+}  // namespace integration
