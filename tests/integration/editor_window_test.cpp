@@ -20,6 +20,11 @@ namespace {
 // The centre of the start/stop button's face, in pixels at scale 1.
 constexpr int kStartStopX = 48 + 523 / 2;
 constexpr int kStartStopY = 287 + 94 / 2;
+// The view switches: to the compact view in the full view, back in the compact view.
+constexpr int kCompactSwitchX = 764 + 14;
+constexpr int kCompactSwitchY = 41 + 14;
+constexpr int kFullSwitchX = 294 + 11;
+constexpr int kFullSwitchY = 14 + 11;
 
 class EditorWindowTest : public DeliverableTest {
  protected:
@@ -28,6 +33,14 @@ class EditorWindowTest : public DeliverableTest {
     setenv("DISPLAY", display_.Name().c_str(), 1);
   }
   void TearDown() override { unsetenv("DISPLAY"); }
+
+  // KV_KEEP_EDITOR_SHOTS=folder keeps screenshots of the editor's states there, to look at.
+  void KeepShot(const kvhost::X11Parent& parent, const std::string& name) const {
+    const char* folder = std::getenv("KV_KEEP_EDITOR_SHOTS");
+    if (folder == nullptr) return;
+    std::string error;
+    parent.Screenshot(std::string(folder) + "/" + name + "_" + GetParam().label + ".png", &error);
+  }
 
   static double TimerRunning(kvhost::Instance& instance) { return instance.Params()[kTimerRunning].value; }
 
@@ -64,9 +77,21 @@ class EditorWindowTest : public DeliverableTest {
     ASSERT_TRUE(parent.Click(kStartStopX, kStartStopY));
     RunLoop(300);
     EXPECT_NE(TimerRunning(*instance), before);
+    KeepShot(parent, "running");
     ASSERT_TRUE(parent.Click(kStartStopX, kStartStopY));
     RunLoop(300);
     EXPECT_EQ(TimerRunning(*instance), before);
+
+    // The compact-view switch shrinks the editor; the host's window follows, and the full-view switch restores it.
+    ASSERT_TRUE(parent.Click(kCompactSwitchX, kCompactSwitchY));
+    RunLoop(300);
+    EXPECT_EQ(parent.Width(), 330);
+    EXPECT_EQ(parent.Height(), 96);
+    KeepShot(parent, "compact");
+    ASSERT_TRUE(parent.Click(kFullSwitchX, kFullSwitchY));
+    RunLoop(300);
+    EXPECT_EQ(parent.Width(), 840);
+    EXPECT_EQ(parent.Height(), 468);
 
     instance->CloseEditor();
     RunLoop(50);
