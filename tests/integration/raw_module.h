@@ -8,6 +8,7 @@
 #include <string>
 
 #include "clap_abi/entry.h"
+#include "dlopen_flags.h"
 #include "clap_abi/host.h"
 #include "clap_abi/plugin.h"
 #include "clap_abi/plugin_factory.h"
@@ -17,7 +18,7 @@ namespace integration {
 
 class RawLibrary {
  public:
-  explicit RawLibrary(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+  explicit RawLibrary(const std::string& path) : handle_(dlopen(path.c_str(), kvhost::PluginDlopenFlags())) {}
   ~RawLibrary() {
     if (handle_ != nullptr) dlclose(handle_);
   }

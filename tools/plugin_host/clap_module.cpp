@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "callback_counters.h"
+#include "dlopen_flags.h"
 #include "clap_abi/entry.h"
 #include "clap_abi/plugin.h"
 #include "clap_abi/plugin_factory.h"
@@ -35,7 +36,7 @@ class ClapModule final : public Module {
     info_.path = path;
     info_.binaryPath = path;
     const auto start = std::chrono::steady_clock::now();
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ = dlopen(path.c_str(), PluginDlopenFlags());
     if (handle_ == nullptr) {
       *error = std::string("dlopen failed: ") + dlerror();
       return false;

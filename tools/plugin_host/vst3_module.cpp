@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "callback_counters.h"
+#include "dlopen_flags.h"
 #include "text.h"
 #include "vst3_abi/module_entry.h"
 #include "vst3_abi/plugin_factory.h"
@@ -46,7 +47,7 @@ class Vst3Module final : public Module {
     info_.path = path;
     info_.binaryPath = Vst3BinaryPath(path);
     const auto start = std::chrono::steady_clock::now();
-    handle_ = dlopen(info_.binaryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ = dlopen(info_.binaryPath.c_str(), PluginDlopenFlags());
     if (handle_ == nullptr) {
       *error = std::string("dlopen failed: ") + dlerror();
       return false;
