@@ -142,7 +142,15 @@ struct X11Window::Impl {
   ::Cursor cursor = 0;
 
   ~Impl() {
-    if (surface != nullptr) cairo_surface_destroy(surface);
+    if (surface != nullptr) {
+      // Cairo keeps state per X connection until its device is finished.
+      cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(surface));
+      cairo_surface_destroy(surface);
+      if (device != nullptr) {
+        cairo_device_finish(device);
+        cairo_device_destroy(device);
+      }
+    }
     if (display == nullptr) return;
     ErrorGuard guard;
     if (cursor != 0) XFreeCursor(display, cursor);
