@@ -385,20 +385,36 @@ void Context::Fill() {
   Bounds scissorStorage;
   const Bounds* scissor = m.DeviceScissor(scissorStorage);
   const Transform toDevice = m.ToDevice();
-  if (s.fill.kind == PaintKind::kBox) {
+  Bounds cover;
+  const bool covers = Opaque(s.fill, s.alpha) && m.path.Cover(cover);
+  if (s.fill.kind == PaintKind::kBox || s.fill.kind == PaintKind::kRadial) {
+    // A radial gradient is the box gradient of a circle: centre c, radius (r0 + r1) / 2, feather r1 - r0.
+    Paint box = s.fill;
+    if (s.fill.kind == PaintKind::kRadial) {
+      const float r = (s.fill.x1 + s.fill.y1) * 0.5f;
+      box = BoxGradient(s.fill.x0 - r, s.fill.y0 - r, 2.0f * r, 2.0f * r, r, s.fill.y1 - s.fill.x1, s.fill.inner,
+                        s.fill.outer);
+    }
     detail::BoxFill& fill = m.list.AddBoxFill(bounds, scissor);
-    if (!detail::PlanBoxBand(pathBounds, s.fill, toDevice, s.alpha, limit, fill.band)) {
+    if (!detail::PlanBoxBand(pathBounds, box, toDevice, s.alpha, limit, fill.band)) {
       m.list.DropLast();
       return;
     }
     fill.path = m.path;
+    if (covers) m.list.SetCover(detail::InnerPixels(cover));
+    return;
+  }
+  if (s.fill.kind == PaintKind::kLinear) {
+    detail::GradientFill& fill = m.list.AddGradientFill(bounds, scissor);
+    detail::PlanGradientImage(bounds, s.fill, toDevice, s.alpha, fill.image);
+    fill.path = m.path;
+    if (covers) m.list.SetCover(detail::InnerPixels(cover));
     return;
   }
   detail::PathFill& fill = m.list.AddFill(bounds, scissor);
   fill.path = m.path;
   fill.source = {s.fill, toDevice, s.alpha};
-  Bounds cover;
-  if (Opaque(s.fill, s.alpha) && m.path.Cover(cover)) m.list.SetCover(detail::InnerPixels(cover));
+  if (covers) m.list.SetCover(detail::InnerPixels(cover));
 }
 
 void Context::Stroke() {

@@ -53,6 +53,7 @@ void DisplayList::Clear() {
   commands_.clear();
   fills_.used = 0;
   boxFills_.used = 0;
+  gradientFills_.used = 0;
   strokes_.used = 0;
   glyphs_.used = 0;
 }
@@ -80,6 +81,11 @@ PathFill& DisplayList::AddFill(const PixelRect& bounds, const Bounds* scissor) {
 BoxFill& DisplayList::AddBoxFill(const PixelRect& bounds, const Bounds* scissor) {
   Push(Kind::kBoxFill, boxFills_.used, bounds, scissor);
   return boxFills_.Next();
+}
+
+GradientFill& DisplayList::AddGradientFill(const PixelRect& bounds, const Bounds* scissor) {
+  Push(Kind::kGradientFill, gradientFills_.used, bounds, scissor);
+  return gradientFills_.Next();
 }
 
 PathStroke& DisplayList::AddStroke(const PixelRect& bounds, const Bounds* scissor) {
@@ -122,6 +128,9 @@ void DisplayList::DropLast() {
     case Kind::kBoxFill:
       --boxFills_.used;
       break;
+    case Kind::kGradientFill:
+      --gradientFills_.used;
+      break;
     case Kind::kStroke:
       --strokes_.used;
       break;
@@ -138,30 +147,14 @@ void DisplayList::DropLast() {
 
 namespace {
 
-// Opaque paints whose colour is constant along rows or columns in device space.
+// Opaque solid paints, which can be written as plain pixels.
 bool WritableDirectly(const Source& s) {
-  const Paint& p = s.paint;
-  if (s.alpha < 1.0f || p.inner.a < 1.0f) return false;
-  if (p.kind == PaintKind::kSolid) return true;
-  return p.kind == PaintKind::kLinear && p.outer.a >= 1.0f && (p.x0 == p.x1 || p.y0 == p.y1);
+  return s.alpha >= 1.0f && s.paint.kind == PaintKind::kSolid && s.paint.inner.a >= 1.0f;
 }
 
-std::uint32_t OpaquePixel(float r, float g, float b) {
+std::uint32_t OpaquePixel(Color c) {
   auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  return 0xFF000000u | (byte(r) << 16) | (byte(g) << 8) | byte(b);
-}
-
-// The paint's colour at a device position along its axis (x for a horizontal gradient, y for a vertical one).
-std::uint32_t ColourAt(const Source& s, float device, bool vertical) {
-  const Paint& p = s.paint;
-  if (p.kind == PaintKind::kSolid) return OpaquePixel(p.inner.r, p.inner.g, p.inner.b);
-  const Transform& t = s.toDevice;
-  const float user = vertical ? (device - t.ty) / t.sy : (device - t.tx) / t.sx;
-  const float a = vertical ? p.y0 : p.x0;
-  const float b = vertical ? p.y1 : p.x1;
-  const float k = std::clamp((user - a) / (b - a), 0.0f, 1.0f);
-  return OpaquePixel(p.inner.r + (p.outer.r - p.inner.r) * k, p.inner.g + (p.outer.g - p.inner.g) * k,
-                     p.inner.b + (p.outer.b - p.inner.b) * k);
+  return 0xFF000000u | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
 }
 
 // Up to four rectangles that cover `a` less `hole`; returns how many.
@@ -180,23 +173,16 @@ std::size_t Subtract(const PixelRect& a, const PixelRect& hole, std::array<Pixel
   return n;
 }
 
-// Writes the paint into `area` of the canvas.
+// Writes an opaque solid paint into `area` of the canvas.
 void WriteDirectly(const Source& s, const PixelRect& area, const Canvas& canvas) {
-  const bool vertical = s.paint.kind == PaintKind::kLinear && s.paint.x0 == s.paint.x1;
+  const std::uint32_t pixel = OpaquePixel(s.paint.inner);
   const auto width = static_cast<std::size_t>(area.x1 - area.x0);
-  auto row = [&](int y) {
-    return reinterpret_cast<std::uint32_t*>(canvas.data + static_cast<std::ptrdiff_t>(y - canvas.rows.y0) * canvas.stride) +
-           area.x0;
-  };
-  if (s.paint.kind == PaintKind::kSolid || vertical) {
-    for (int y = area.y0; y < area.y1; ++y) {
-      std::fill_n(row(y), width, ColourAt(s, static_cast<float>(y) + 0.5f, true));
-    }
-    return;
+  for (int y = area.y0; y < area.y1; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(canvas.data + static_cast<std::ptrdiff_t>(y - canvas.rows.y0) *
+                                                                    canvas.stride) +
+                area.x0;
+    std::fill_n(row, width, pixel);
   }
-  std::uint32_t* first = row(area.y0);
-  for (int x = area.x0; x < area.x1; ++x) first[x - area.x0] = ColourAt(s, static_cast<float>(x) + 0.5f, false);
-  for (int y = area.y0 + 1; y < area.y1; ++y) std::copy_n(first, width, row(y));
 }
 
 }  // namespace
@@ -246,11 +232,18 @@ void DisplayList::FindHidden() {
 
 void DisplayList::Prepare(WorkerPool* pool) {
   FindHidden();
-  auto task = [this](std::size_t t) { RenderBoxBand(boxFills_.items[t].band); };
+  auto task = [this](std::size_t t) {
+    if (t < boxFills_.used) {
+      RenderBoxBand(boxFills_.items[t].band);
+    } else {
+      RenderGradientImage(gradientFills_.items[t - boxFills_.used].image);
+    }
+  };
+  const std::size_t tasks = boxFills_.used + gradientFills_.used;
   if (pool != nullptr) {
-    pool->Run(boxFills_.used, task);
+    pool->Run(tasks, task);
   } else {
-    for (std::size_t t = 0; t < boxFills_.used; ++t) task(t);
+    for (std::size_t t = 0; t < tasks; ++t) task(t);
   }
 }
 
@@ -267,6 +260,14 @@ void DisplayList::Draw(cairo_t* cr, const Command& c) const {
     case Kind::kBoxFill: {
       const BoxFill& f = boxFills_.items[c.index];
       DrawBoxBand(cr, f.path, f.band);
+      return;
+    }
+    case Kind::kGradientFill: {
+      const GradientFill& f = gradientFills_.items[c.index];
+      cairo_new_path(cr);
+      f.path.AppendForFill(cr);
+      SetImageSource(cr, f.image);
+      cairo_fill(cr);
       return;
     }
     case Kind::kStroke: {

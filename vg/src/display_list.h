@@ -50,6 +50,11 @@ struct BoxFill {
   BoxBand band;
 };
 
+struct GradientFill {
+  PathBuilder path;
+  GradientImage image;
+};
+
 struct PathStroke {
   PathBuilder path;
   Source source;
@@ -90,6 +95,7 @@ class DisplayList {
   // `scissor`, when given, the device rectangle it is clipped to.
   PathFill& AddFill(const PixelRect& bounds, const Bounds* scissor);
   BoxFill& AddBoxFill(const PixelRect& bounds, const Bounds* scissor);
+  GradientFill& AddGradientFill(const PixelRect& bounds, const Bounds* scissor);
   PathStroke& AddStroke(const PixelRect& bounds, const Bounds* scissor);
   // Text drawn straight after text of the same font, paint and scissor joins the same run (letter-spaced labels
   // are drawn one glyph at a time), so append to the run's glyphs or glows.
@@ -100,14 +106,14 @@ class DisplayList {
   // draw there. A fill whose paint is opaque and solid or an axis-aligned gradient writes those pixels directly.
   void SetCover(const PixelRect& cover);
 
-  // Finds what later opaque shapes hide of each command, and computes the box-gradient band images (on the pool
-  // when one is given).
+  // Finds what later opaque shapes hide of each command, and computes the box-gradient bands and gradient images
+  // (on the pool when one is given).
   void Prepare(WorkerPool* pool);
   // Draws every command that reaches the canvas's rows; `cr` draws into the canvas and maps device pixels.
   void Replay(cairo_t* cr, const Canvas& canvas) const;
 
  private:
-  enum class Kind { kFill, kBoxFill, kStroke, kGlyphs };
+  enum class Kind { kFill, kBoxFill, kGradientFill, kStroke, kGlyphs };
   struct Command {
     Kind kind = Kind::kFill;
     std::size_t index = 0;
@@ -137,6 +143,7 @@ class DisplayList {
   std::vector<Command> commands_;
   Store<PathFill> fills_;
   Store<BoxFill> boxFills_;
+  Store<GradientFill> gradientFills_;
   Store<PathStroke> strokes_;
   Store<GlyphRun> glyphs_;
 };

@@ -344,4 +344,74 @@ void DrawBoxBand(cairo_t* cr, const PathBuilder& path, const BoxBand& b) {
   }
 }
 
+void PlanGradientImage(const PixelRect& rect, const Paint& paint, const Transform& toDevice, float alpha,
+                       GradientImage& planned) {
+  const bool same = planned.ready && SameRect(planned.rect, rect) && SamePaint(planned.paint, paint) &&
+                    planned.toDevice.sx == toDevice.sx && planned.toDevice.sy == toDevice.sy &&
+                    planned.toDevice.tx == toDevice.tx && planned.toDevice.ty == toDevice.ty &&
+                    planned.alpha == alpha;
+  planned.rect = rect;
+  planned.paint = paint;
+  planned.toDevice = toDevice;
+  planned.alpha = alpha;
+  planned.opaque = alpha >= 1.0f && paint.inner.a >= 1.0f && paint.outer.a >= 1.0f;
+  planned.ready = same;
+}
+
+void RenderGradientImage(GradientImage& g) {
+  if (g.ready || g.rect.Empty()) return;
+  g.ready = true;
+  const int w = g.rect.x1 - g.rect.x0;
+  const int h = g.rect.y1 - g.rect.y0;
+  g.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  // 256 premultiplied steps from inner to outer.
+  std::array<std::uint32_t, 256> ramp{};
+  const Premultiplied in = Premultiply(g.paint.inner, g.alpha);
+  const Premultiplied out = Premultiply(g.paint.outer, g.alpha);
+  for (std::size_t i = 0; i < ramp.size(); ++i) {
+    const float k = static_cast<float>(i) / 255.0f;
+    ramp[i] = Pack(in.r + (out.r - in.r) * k, in.g + (out.g - in.g) * k, in.b + (out.b - in.b) * k,
+                   in.a + (out.a - in.a) * k);
+  }
+  // t is affine in the device position: t = a x + b y + c, with (x, y) a pixel centre.
+  const Transform& d = g.toDevice;
+  const double dx = static_cast<double>(g.paint.x1) - g.paint.x0;
+  const double dy = static_cast<double>(g.paint.y1) - g.paint.y0;
+  const double length2 = dx * dx + dy * dy;
+  const double a = length2 > 0.0 ? dx / length2 / d.sx : 0.0;
+  const double b = length2 > 0.0 ? dy / length2 / d.sy : 0.0;
+  const double c = length2 > 0.0 ? (-(d.tx / d.sx) - g.paint.x0) * dx / length2 + (-(d.ty / d.sy) - g.paint.y0) * dy / length2
+                                 : 0.0;
+  auto colour = [&ramp](double t) {
+    return ramp[static_cast<std::size_t>(std::clamp(t, 0.0, 1.0) * 255.0 + 0.5)];
+  };
+  for (int j = 0; j < h; ++j) {
+    std::uint32_t* row = g.pixels.data() + static_cast<std::ptrdiff_t>(j) * w;
+    const double y = g.rect.y0 + j + 0.5;
+    const double start = a * (g.rect.x0 + 0.5) + b * y + c;
+    if (a == 0.0) {
+      std::fill_n(row, w, colour(start));
+      continue;
+    }
+    for (int i = 0; i < w; ++i) row[i] = colour(start + a * i);
+  }
+}
+
+void SetImageSource(cairo_t* cr, const GradientImage& g) {
+  const int w = g.rect.x1 - g.rect.x0;
+  const int h = g.rect.y1 - g.rect.y0;
+  // Cairo only reads the pixels; the cast follows its interface.
+  auto* data = const_cast<std::uint32_t*>(g.pixels.data());
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(data), g.opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h, w * 4);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, -g.rect.x0, -g.rect.y0);
+  cairo_pattern_set_matrix(pattern, &m);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+  cairo_set_source(cr, pattern);
+  cairo_pattern_destroy(pattern);
+  cairo_surface_destroy(surface);  // the pattern holds it until the source changes
+}
+
 }  // namespace vg::detail

@@ -61,4 +61,26 @@ void RenderBoxBand(BoxBand& band);
 // Fills `path` with the planned and rendered box gradient.
 void DrawBoxBand(cairo_t* cr, const PathBuilder& path, const BoxBand& band);
 
+// A linear-gradient fill in device pixels: the gradient rendered into an image over the pixels the fill may touch,
+// kept from frame to frame while the plan stays the same. (Cairo's own gradients cost several nanoseconds a pixel,
+// most of all along antialiased edges; an image source costs a fraction of that.)
+struct GradientImage {
+  PixelRect rect;
+  Paint paint;
+  Transform toDevice;
+  float alpha = 1.0f;
+  bool opaque = false;  // every pixel opaque: drawn as an image without alpha, which composites as a copy
+  bool ready = false;
+  std::vector<std::uint32_t> pixels;
+};
+
+// Plans a linear-gradient fill over `rect` (not empty) into `planned`, keeping its pixels when the plan is the one it
+// held.
+void PlanGradientImage(const PixelRect& rect, const Paint& paint, const Transform& toDevice, float alpha,
+                       GradientImage& planned);
+// Computes the image's pixels unless they are ready. [thread-safe] for distinct images.
+void RenderGradientImage(GradientImage& image);
+// Makes the rendered image Cairo's source.
+void SetImageSource(cairo_t* cr, const GradientImage& image);
+
 }  // namespace vg::detail
