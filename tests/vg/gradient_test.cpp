@@ -20,6 +20,38 @@ TEST_P(GradientTest, LinearRunsFromStartToEndAndHoldsBeyond) {
   EXPECT_TRUE(Near(At(50, 10), P(100, 50, 125), 4));
 }
 
+TEST_P(GradientTest, ColoursBlendPremultipliedSoAFadeTakesNoTint) {
+  // From opaque white to a fully transparent cyan: half-way is white at half alpha, not a cyan-tinted white.
+  for (const bool radial : {false, true}) {
+    SCOPED_TRACE(radial);
+    Begin(100, 100, GetParam());
+    ctx.FillPaint(radial ? vg::RadialGradient(50, 50, 10, 40, vg::Rgb(255, 255, 255), vg::Rgba(0, 255, 255, 0))
+                         : vg::LinearGradient(10, 0, 90, 0, vg::Rgb(255, 255, 255), vg::Rgba(0, 255, 255, 0)));
+    ctx.BeginPath();
+    ctx.Rect(0, 0, 100, 100);
+    ctx.Fill();
+    End();
+    const vg::Pixel half = radial ? At(75, 50) : At(50, 50);
+    EXPECT_NEAR(half.a, 128, 10);
+    EXPECT_TRUE(Near(half, P(255, 255, 255, half.a), 4));
+  }
+}
+
+TEST_P(GradientTest, AGradientChangedFromFrameToFrameIsDrawnAnew) {
+  // Gradient images are kept while a frame repeats the same fill; a changed fill must not show the old one.
+  for (const vg::Color end : {vg::Rgb(255, 0, 0), vg::Rgb(0, 0, 255), vg::Rgb(255, 0, 0)}) {
+    Begin(100, 100, GetParam());
+    ctx.FillPaint(vg::LinearGradient(0, 0, 0, 100, vg::Rgb(0, 0, 0), end));
+    ctx.BeginPath();
+    ctx.RoundedRect(0, 0, 100, 100, 5);
+    ctx.Fill();
+    End();
+    const vg::Pixel bottom = At(50, 98);
+    EXPECT_NEAR(bottom.r, end.r * 250, 8);
+    EXPECT_NEAR(bottom.b, end.b * 250, 8);
+  }
+}
+
 TEST_P(GradientTest, RadialRunsFromInnerToOuterRadius) {
   Begin(100, 100, GetParam());
   ctx.FillPaint(vg::RadialGradient(50, 50, 10, 30, vg::Rgb(255, 255, 255), vg::Rgb(0, 0, 0)));
