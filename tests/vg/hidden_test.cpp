@@ -102,9 +102,9 @@ TEST_P(HiddenTest, OpaqueShapesCoverExactlyTheirOwnPixels) {
   EXPECT_TRUE(Near(At(62, 62), P(43, 45, 48), 2));    // circle, in the green square's rounded corner
 }
 
-TEST_P(HiddenTest, InsidesWrittenDirectlyMatchWhatCairoDraws) {
-  // A shape's inside may be written as plain pixels. The same paint through a path that Cairo rasterises (one
-  // drawn with lines declares no cover) must give the same colours. Left: a rounded rectangle; right: the copy.
+TEST_P(HiddenTest, ShapesThatDeclareACoverDrawLikePlainPaths) {
+  // Rectangles and rounded rectangles declare the pixels they cover; a path drawn with lines declares none. The
+  // same paint must give the same colours either way. Left: a rounded rectangle; right: the copy.
   const vg::Paint paints[] = {
       vg::LinearGradient(0, 20, 0, 180, vg::Rgb(45, 47, 51), vg::Rgb(35, 37, 40)),  // constant along x
       vg::SolidPaint(vg::Rgb(62, 232, 242)),
@@ -125,7 +125,7 @@ TEST_P(HiddenTest, InsidesWrittenDirectlyMatchWhatCairoDraws) {
     End();
     for (float y = 20; y < 180; y += 7) EXPECT_TRUE(Near(At(50, y), At(150, y), 1)) << y;
   }
-  // A horizontal gradient: left written directly, right the same gradient (moved along) drawn by Cairo.
+  // A horizontal gradient: left a rectangle, right the same gradient (moved along) in a path of lines.
   Begin(200, 200, 1.5f);
   const vg::Paint ramp = vg::LinearGradient(10, 0, 90, 0, vg::Rgb(255, 183, 74), vg::Rgb(14, 60, 66));
   ctx.BeginPath();

@@ -122,15 +122,15 @@ void Context::Impl::EndFrame() {
   const bool parallel = static_cast<long>(extent.x1 - extent.x0) * h >= kParallelPixels && stripes >= 2;
   if (parallel && !pool) pool = std::make_unique<detail::WorkerPool>(threads - 1);
   list.Prepare(parallel ? pool.get() : nullptr);
-  unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
   if (extent.Empty()) {
     // Nothing reached the image.
   } else if (!parallel) {
     cairo_t* cr = cairo_create(surface);
-    list.Replay(cr, {data, stride, {0, 0, w, target->Height()}});
+    list.Replay(cr, {0, 0, w, target->Height()});
     cairo_destroy(cr);
   } else {
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
     const auto count = static_cast<std::size_t>(stripes);
     pool->Run(count, [&](std::size_t i) {
       const int y0 = extent.y0 + static_cast<int>(static_cast<long>(h) * static_cast<long>(i) / stripes);
@@ -140,7 +140,7 @@ void Context::Impl::EndFrame() {
       cairo_surface_t* rows = cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, w, y1 - y0, stride);
       cairo_t* cr = cairo_create(rows);
       cairo_translate(cr, 0.0, -y0);
-      list.Replay(cr, {first, stride, {0, y0, w, y1}});
+      list.Replay(cr, {0, y0, w, y1});
       cairo_destroy(cr);
       cairo_surface_finish(rows);
       cairo_surface_destroy(rows);

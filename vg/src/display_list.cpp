@@ -73,9 +73,7 @@ DisplayList::Command& DisplayList::Push(Kind kind, std::size_t index, const Pixe
 
 PathFill& DisplayList::AddFill(const PixelRect& bounds, const Bounds* scissor) {
   Push(Kind::kFill, fills_.used, bounds, scissor);
-  PathFill& fill = fills_.Next();
-  fill.direct = {};
-  return fill;
+  return fills_.Next();
 }
 
 BoxFill& DisplayList::AddBoxFill(const PixelRect& bounds, const Bounds* scissor) {
@@ -147,16 +145,6 @@ void DisplayList::DropLast() {
 
 namespace {
 
-// Opaque solid paints, which can be written as plain pixels.
-bool WritableDirectly(const Source& s) {
-  return s.alpha >= 1.0f && s.paint.kind == PaintKind::kSolid && s.paint.inner.a >= 1.0f;
-}
-
-std::uint32_t OpaquePixel(Color c) {
-  auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  return 0xFF000000u | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
-}
-
 // Up to four rectangles that cover `a` less `hole`; returns how many.
 std::size_t Subtract(const PixelRect& a, const PixelRect& hole, std::array<PixelRect, 4>& out) {
   const PixelRect h = Intersect(a, hole);
@@ -171,18 +159,6 @@ std::size_t Subtract(const PixelRect& a, const PixelRect& hole, std::array<Pixel
     if (!p.Empty()) out[n++] = p;
   }
   return n;
-}
-
-// Writes an opaque solid paint into `area` of the canvas.
-void WriteDirectly(const Source& s, const PixelRect& area, const Canvas& canvas) {
-  const std::uint32_t pixel = OpaquePixel(s.paint.inner);
-  const auto width = static_cast<std::size_t>(area.x1 - area.x0);
-  for (int y = area.y0; y < area.y1; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(canvas.data + static_cast<std::ptrdiff_t>(y - canvas.rows.y0) *
-                                                                    canvas.stride) +
-                area.x0;
-    std::fill_n(row, width, pixel);
-  }
 }
 
 }  // namespace
@@ -201,10 +177,6 @@ void DisplayList::SetCover(const PixelRect& cover) {
   if (commands_.empty()) return;
   Command& c = commands_.back();
   c.cover = Intersect(cover, c.bounds);
-  if (c.kind == Kind::kFill) {
-    PathFill& fill = fills_.items[c.index];
-    fill.direct = WritableDirectly(fill.source) && !c.clipped ? c.cover : PixelRect{};
-  }
 }
 
 void DisplayList::FindHidden() {
@@ -296,32 +268,17 @@ void DisplayList::Draw(cairo_t* cr, const Command& c) const {
   }
 }
 
-void DisplayList::Replay(cairo_t* cr, const Canvas& canvas) const {
-  const PixelRect& stripe = canvas.rows;
+void DisplayList::Replay(cairo_t* cr, const PixelRect& stripe) const {
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   std::array<PixelRect, 4> around{};
   std::vector<PixelRect> pieces;
   for (const Command& c : commands_) {
     const PixelRect visible = Intersect(c.bounds, stripe);
     if (visible.Empty()) continue;
-    // What is left to draw: the visible part, less what a later opaque shape hides or what is written directly.
-    // Cairo is fastest with one rectangular clip, so the rest is drawn piece by piece.
+    // What is left to draw: the visible part less what a later opaque shape hides. Cairo is fastest with one
+    // rectangular clip, so that is drawn as the (up to four) rectangles around the hidden part.
     PixelRect hidden{};
     if (c.hiddenBy >= 0) hidden = commands_[static_cast<std::size_t>(c.hiddenBy)].cover;
-    const PixelRect direct = c.kind == Kind::kFill ? Intersect(fills_.items[c.index].direct, visible) : PixelRect{};
-    if (!direct.Empty()) {
-      // The inside, less what is hidden, written as plain pixels; Cairo draws the edges around it.
-      cairo_surface_t* surface = cairo_get_target(cr);
-      cairo_surface_flush(surface);
-      const std::size_t n = Subtract(direct, hidden, around);
-      for (std::size_t i = 0; i < n; ++i) {
-        const PixelRect& part = around[i];
-        WriteDirectly(fills_.items[c.index].source, part, canvas);
-        cairo_surface_mark_dirty_rectangle(surface, part.x0 - canvas.rows.x0, part.y0 - canvas.rows.y0,
-                                           part.x1 - part.x0, part.y1 - part.y0);
-      }
-      hidden = direct;
-    }
     const std::size_t n = Subtract(visible, hidden, around);
     pieces.assign(around.begin(), around.begin() + static_cast<std::ptrdiff_t>(n));
     for (const PixelRect& piece : pieces) {

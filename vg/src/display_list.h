@@ -33,16 +33,6 @@ struct Source {
 struct PathFill {
   PathBuilder path;
   Source source;
-  // Pixels inside the shape that an opaque solid or axis-aligned gradient paint can be written to directly,
-  // without rasterising the path (may be empty).
-  PixelRect direct;
-};
-
-// The pixels a stripe's Cairo context draws into, for writing directly.
-struct Canvas {
-  unsigned char* data = nullptr;  // the first row of `rows`
-  int stride = 0;
-  PixelRect rows;  // device pixels the memory holds
 };
 
 struct BoxFill {
@@ -103,14 +93,13 @@ class DisplayList {
                       const Source& source, bool glow);
   void DropLast();  // forgets the command just added
   // Declares that the command just added paints every pixel of `cover` opaquely, so earlier commands need not
-  // draw there. A fill whose paint is opaque and solid or an axis-aligned gradient writes those pixels directly.
   void SetCover(const PixelRect& cover);
 
   // Finds what later opaque shapes hide of each command, and computes the box-gradient bands and gradient images
   // (on the pool when one is given).
   void Prepare(WorkerPool* pool);
-  // Draws every command that reaches the canvas's rows; `cr` draws into the canvas and maps device pixels.
-  void Replay(cairo_t* cr, const Canvas& canvas) const;
+  // Draws every command that reaches `stripe` (device pixels); `cr` is clipped to the stripe and maps device pixels.
+  void Replay(cairo_t* cr, const PixelRect& stripe) const;
 
  private:
   enum class Kind { kFill, kBoxFill, kGradientFill, kStroke, kGlyphs };
