@@ -54,6 +54,49 @@ TEST_F(AudioBlock, ChannelLayoutsBitForBit) {
   }
 }
 
+TEST_F(AudioBlock, FloatChannelLayoutsBitForBit) {
+  auto k = Make();
+  constexpr int kFrames = 131;
+  std::vector<float> left(kFrames), right(kFrames);
+  for (int i = 0; i < kFrames; ++i) {
+    left[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(1.3 * (i + 1)));
+    right[static_cast<std::size_t>(i)] = static_cast<float>(std::cos(0.7 * (i + 1)));
+  }
+  left[2] = -0.0f;
+  right[4] = 1e-40f;  // a denormal passes untouched
+  const float* ins[2] = {left.data(), right.data()};
+  struct Case {
+    int nIn, nOut;
+    std::vector<const std::vector<float>*> expected;  // null: silence
+  };
+  const Case cases[] = {
+      {2, 2, {&left, &right}},
+      {1, 1, {&left}},
+      {1, 2, {&left, &left}},
+      {0, 2, {nullptr, nullptr}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<float>> outs(static_cast<std::size_t>(c.nOut), std::vector<float>(kFrames, 7.0f));
+    std::vector<float*> outPtrs;
+    for (auto& o : outs) outPtrs.push_back(o.data());
+    EXPECT_TRUE(k->ProcessAudioFloat(ins, c.nIn, outPtrs.data(), c.nOut, kFrames));
+    for (int i = 0; i < c.nOut; ++i) {
+      const auto& out = outs[static_cast<std::size_t>(i)];
+      if (c.expected[static_cast<std::size_t>(i)] == nullptr) {
+        for (float s : out) EXPECT_EQ(s, 0.0f);
+      } else {
+        EXPECT_EQ(std::memcmp(out.data(), c.expected[static_cast<std::size_t>(i)]->data(), sizeof(float) * kFrames), 0)
+            << c.nIn << "-" << c.nOut << " channel " << i;
+      }
+    }
+  }
+  // In place, the buffer stays as it was.
+  auto copy = left;
+  float* io[1] = {left.data()};
+  EXPECT_TRUE(k->ProcessAudioFloat(io, 1, io, 1, kFrames));
+  EXPECT_EQ(left, copy);
+}
+
 TEST_F(AudioBlock, InPlaceAndEmptyBlocksWriteNothing) {
   auto k = Make();
   auto buffer = Noise(64, 0.9);
@@ -73,9 +116,15 @@ TEST_F(AudioBlock, AllocatesNothingAndTakesNoLock) {
   std::vector<double> l(4096, 0.25), r(4096, -0.25), ol(4096), or_(4096);
   const double* ins[2] = {l.data(), r.data()};
   double* outs[2] = {ol.data(), or_.data()};
+  std::vector<float> fl(4096, 0.25f), fr(4096, -0.25f), fol(4096), for_(4096);
+  const float* fins[2] = {fl.data(), fr.data()};
+  float* fouts[2] = {fol.data(), for_.data()};
   testing_support::RealTimeGuard guard;
   for (int layout = 0; layout < 3; ++layout) {
     for (int n : {1, 64, 512, 4096}) k->ProcessAudio(ins, layout == 0 ? 1 : 2, outs, layout == 2 ? 1 : 2, n);
+  }
+  for (int layout = 0; layout < 3; ++layout) {
+    for (int n : {1, 64, 512, 4096}) k->ProcessAudioFloat(fins, layout == 0 ? 1 : 2, fouts, layout == 2 ? 1 : 2, n);
   }
   std::size_t allocations = guard.Allocations(), locks = guard.Locks();
   if (!testing_support::RealTimeGuard::CountsAllocations()) std::puts("allocations are counted in plain builds only");

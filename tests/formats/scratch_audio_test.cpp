@@ -105,4 +105,91 @@ TEST(ScratchAudio, MixedSampleSizesConvertBothWays) {
   EXPECT_EQ(out32[4], 0.25f);
 }
 
+// A plug-in with a float path: it records what it was handed and copies in to out (the last input for extra
+// outputs); `takesFloats` false makes it decline, as a doubles-only plug-in does.
+class FloatCopier : public Doubler {
+ public:
+  bool ProcessBlockFloat(const float* const* in, float* const* out, int nFrames) noexcept override {
+    if (!takesFloats) return false;
+    floatBlocks.push_back({NInChansConnected(), NOutChansConnected(), nFrames, in, out});
+    const int nIn = NInChansConnected();
+    for (int c = 0; c < NOutChansConnected(); ++c) {
+      for (int i = 0; i < nFrames; ++i) out[c][i] = nIn > 0 ? in[std::min(c, nIn - 1)][i] : 0.0f;
+    }
+    return true;
+  }
+  struct Block {
+    int nIn, nOut, nFrames;
+    const float* const* in;
+    float* const* out;
+  };
+  bool takesFloats = true;
+  std::vector<Block> floatBlocks;
+};
+
+TEST(ScratchAudio, FloatsGoToTheFloatPathWithTheHostsChannelsUnsliced) {
+  struct Case {
+    int nIn, nOut;
+  };
+  for (const Case c : {Case{2, 2}, Case{1, 1}, Case{1, 2}, Case{0, 2}}) {
+    FloatCopier plugin;
+    fw::ScratchAudio scratch;
+    scratch.Prepare(2, 2, 16);
+    std::vector<float> l = Ramp(100, 1), r = Ramp(100, 500), ol(100, -1), orr(100, -1);
+    const float* in[] = {l.data(), r.data()};
+    float* out[] = {ol.data(), orr.data()};
+    scratch.Process<float, float>(plugin, c.nIn > 0 ? in : nullptr, c.nIn, out, c.nOut, 100);
+    ASSERT_EQ(plugin.floatBlocks.size(), 1u) << c.nIn << "-" << c.nOut;
+    const FloatCopier::Block& block = plugin.floatBlocks[0];
+    EXPECT_EQ(block.nIn, c.nIn);
+    EXPECT_EQ(block.nOut, c.nOut);
+    EXPECT_EQ(block.nFrames, 100);  // longer than prepared, yet one block: nothing to slice
+    EXPECT_EQ(block.out, out);
+    if (c.nIn > 0) {
+      EXPECT_EQ(block.in, in);
+    }
+    EXPECT_TRUE(plugin.blockSizes.empty());
+    const std::vector<float> silence(100, 0.0f);
+    EXPECT_EQ(ol, c.nIn > 0 ? l : silence);
+    if (c.nOut == 2) {
+      EXPECT_EQ(orr, c.nIn == 2 ? r : c.nIn == 1 ? l : silence);
+    }
+  }
+}
+
+TEST(ScratchAudio, MissingChannelsOrADecliningPluginFallBackToDoubles) {
+  fw::ScratchAudio scratch;
+  scratch.Prepare(2, 2, 64);
+  std::vector<float> l = Ramp(40, 1), r = Ramp(40, 100), ol(40), orr(40);
+  {
+    // A missing input channel: the conversion path reads it as silence.
+    FloatCopier plugin;
+    const float* in[] = {l.data(), nullptr};
+    float* out[] = {ol.data(), orr.data()};
+    scratch.Process<float, float>(plugin, in, 2, out, 2, 40);
+    EXPECT_TRUE(plugin.floatBlocks.empty());
+    EXPECT_EQ(plugin.blockSizes, std::vector<int>{40});
+    EXPECT_EQ(orr[7], 0.0f);
+  }
+  {
+    // A missing output channel is skipped, the other still written.
+    FloatCopier plugin;
+    const float* in[] = {l.data(), r.data()};
+    float* out[] = {ol.data(), nullptr};
+    scratch.Process<float, float>(plugin, in, 2, out, 2, 40);
+    EXPECT_TRUE(plugin.floatBlocks.empty());
+    EXPECT_EQ(ol[7], 2 * l[7]);
+  }
+  {
+    // Declined: converted to doubles, through ProcessBlock.
+    FloatCopier plugin;
+    plugin.takesFloats = false;
+    const float* in[] = {l.data(), r.data()};
+    float* out[] = {ol.data(), orr.data()};
+    scratch.Process<float, float>(plugin, in, 2, out, 2, 40);
+    EXPECT_EQ(plugin.blockSizes, std::vector<int>{40});
+    EXPECT_EQ(orr[7], 2 * r[7]);
+  }
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 // keeps the work log, names the project after the DAW's window and passes audio through untouched.
 //
 // Threads and locks:
-//  - [audio-thread] ProcessBlock only; it touches no member.
+//  - [audio-thread] ProcessBlock and ProcessBlockFloat only; they touch no member.
 //  - [main-thread]  everything else, one call at a time (the format wrappers serialise the host's calls).
 //  - projectMutex guards ProjectState; the album link has its own mutex, which may be taken while projectMutex is
 //    held, never the other way round. The registry mutex is never held together with either.
@@ -50,6 +50,7 @@ class Korvelin final : public fw::Plugin, public OverlayHost {
   bool OnHostRequestingSupportedViewConfiguration(int width, int height) override;
   void OnIdle() override;
   void ProcessBlock(const double* const* inputs, double* const* outputs, int nFrames) noexcept override;
+  bool ProcessBlockFloat(const float* const* inputs, float* const* outputs, int nFrames) noexcept override;
 
   // --- engine operations [main-thread]
   void PollProjectName(double now);

@@ -27,6 +27,8 @@ void Plugin::ProcessBlock(const double* const*, double* const* outputs, int nFra
   for (int c = 0; c < outputsConnected_; ++c) std::memset(outputs[c], 0, sizeof(double) * static_cast<std::size_t>(nFrames));
 }
 
+bool Plugin::ProcessBlockFloat(const float* const*, float* const*, int) noexcept { return false; }
+
 void Plugin::SetHost(std::string_view name) {
   hostName_.assign(name);
   hostId_ = LookUpHostId(name);
@@ -38,6 +40,14 @@ void Plugin::ProcessAudio(const double* const* inputs, int nInputs, double* cons
   outputsConnected_ = nOutputs;
   if (nFrames <= 0) return;
   ProcessBlock(inputs, outputs, nFrames);
+}
+
+bool Plugin::ProcessAudioFloat(const float* const* inputs, int nInputs, float* const* outputs, int nOutputs,
+                               int nFrames) noexcept {
+  inputsConnected_ = nInputs;
+  outputsConnected_ = nOutputs;
+  if (nFrames <= 0) return true;
+  return ProcessBlockFloat(inputs, outputs, nFrames);
 }
 
 bool Plugin::SerializeParams(ByteChunk& chunk) const {

@@ -76,6 +76,10 @@ class Plugin {
   virtual void OnIdle() {}
   // [audio-thread] One block of audio; channel counts come from NInChansConnected / NOutChansConnected.
   virtual void ProcessBlock(const double* const* inputs, double* const* outputs, int nFrames) noexcept;
+  // [audio-thread] The same block in 32-bit samples, so that a host's floats need no conversion to doubles and
+  // back. Optional: false (the default) means the plug-in processes doubles only and the wrapper converts. Every
+  // channel pointer is present; inputs and outputs may share memory.
+  virtual bool ProcessBlockFloat(const float* const* inputs, float* const* outputs, int nFrames) noexcept;
 
   // --- entry points for the format wrappers
   void SetHost(std::string_view name);
@@ -85,6 +89,10 @@ class Plugin {
   // [audio-thread] Records the connections of this block and runs ProcessBlock.
   void ProcessAudio(const double* const* inputs, int nInputs, double* const* outputs, int nOutputs,
                     int nFrames) noexcept;
+  // [audio-thread] Records the connections of this block and offers it to ProcessBlockFloat; false when the plug-in
+  // takes no floats (the caller then converts and uses ProcessAudio).
+  bool ProcessAudioFloat(const float* const* inputs, int nInputs, float* const* outputs, int nOutputs,
+                         int nFrames) noexcept;
   int NInChansConnected() const noexcept { return inputsConnected_; }
   int NOutChansConnected() const noexcept { return outputsConnected_; }
 

@@ -3,7 +3,7 @@
 // floats (or doubles with missing channel pointers); the samples are converted through these buffers, in slices no
 // longer than the prepared size, so a host block longer than announced is still processed whole. The plug-in gets
 // them in place (output channel c in input channel c's buffer, as hosts often do), which spares a pass-through
-// plug-in its copy.
+// plug-in its copy. A plug-in with a float path (ProcessBlockFloat) gets 32-bit host buffers directly instead.
 //
 // [main-thread] Prepare (allocates; only while the instance is inactive). [audio-thread] Process: no allocation, no
 // lock, no system call.
@@ -76,6 +76,13 @@ void ScratchAudio::Process(Plugin& plugin, const InSample* const* inputs, int nI
   if constexpr (std::is_same_v<InSample, double> && std::is_same_v<OutSample, double>) {
     if (AllPresent(inputs, nIn) && AllPresent(outputs, nOut)) {
       plugin.ProcessAudio(inputs, nIn, outputs, nOut, nFrames);
+      return;
+    }
+  }
+  // Floats both ways with every channel present: a plug-in with a float path takes the host's buffers as they are.
+  if constexpr (std::is_same_v<InSample, float> && std::is_same_v<OutSample, float>) {
+    if (AllPresent(inputs, nIn) && AllPresent(outputs, nOut) &&
+        plugin.ProcessAudioFloat(inputs, nIn, outputs, nOut, nFrames)) {
       return;
     }
   }
