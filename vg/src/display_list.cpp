@@ -270,6 +270,8 @@ void DisplayList::Draw(cairo_t* cr, const Command& c) const {
 
 void DisplayList::Replay(cairo_t* cr, const PixelRect& stripe) const {
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  // Curves flattened to within a quarter pixel, as immediate-mode vector renderers tessellate them.
+  cairo_set_tolerance(cr, 0.25);
   std::array<PixelRect, 4> around{};
   std::vector<PixelRect> pieces;
   for (const Command& c : commands_) {
