@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "deliverables.h"
 #include "x11_parent.h"
@@ -103,8 +104,82 @@ class EditorWindowTest : public DeliverableTest {
     instance->CloseEditor();
   }
 
+  // The host's record of the plug-in's edits: gestures begun and ended, the last parameter and value.
+  kvhost::HostCallbackCounts Counts() const { return module_->Counts(); }
+
+  // One 32-bit stereo block, so that the host's pending values and the plug-in's pending edits travel.
+  static void ProcessOneBlock(kvhost::Instance& instance) {
+    std::vector<float> l(64, 0.0f), r(64, 0.0f);
+    const float* in[] = {l.data(), r.data()};
+    float* out[] = {l.data(), r.data()};
+    ASSERT_TRUE(instance.Process(in, out, 64));
+  }
+
+  // A click on start/stop reaches the host as one whole edit of the timer-running parameter, to `expected`.
+  void ClickAndExpectEdit(kvhost::X11Parent& parent, kvhost::Instance& instance, double expected, bool processing) {
+    const kvhost::HostCallbackCounts before = Counts();
+    ASSERT_TRUE(parent.Click(kStartStopX, kStartStopY));
+    RunLoop(300);
+    // While the host processes, the edit leaves with the next block; otherwise through the flush the plug-in asks
+    // for (CLAP) or at once (VST3).
+    if (processing) ProcessOneBlock(instance);
+    const kvhost::HostCallbackCounts after = Counts();
+    EXPECT_EQ(after.gesturesBegun, before.gesturesBegun + 1);
+    EXPECT_EQ(after.gesturesEnded, before.gesturesEnded + 1);
+    EXPECT_EQ(after.paramEdits, before.paramEdits + 1);
+    EXPECT_EQ(after.lastEditedParam, kTimerRunning);
+    EXPECT_EQ(after.lastEditedValue, expected);
+    EXPECT_EQ(TimerRunning(instance), expected);
+  }
+
+  // The editor's edits reach the host; the host's values reach the editor's control, so that the next click
+  // toggles from the host's value (a control left behind would toggle from its own, stale one).
+  void EditsBothWays(bool offerRunLoop) {
+    Load(Options(offerRunLoop));
+    auto instance = Create();
+    ASSERT_NE(instance, nullptr);
+    Activate(*instance);
+    kvhost::X11Parent parent(840, 468, "Host window");
+    ASSERT_TRUE(parent.Ok());
+    std::string error;
+    int width = 0;
+    int height = 0;
+    if (!instance->OpenEditor(parent.Id(), [&parent](int w, int h) { parent.Resize(w, h); }, &width, &height,
+                              &error)) {
+      EXPECT_TRUE(error == "the plug-in has no editor view" || error == "gui.create failed") << error;
+      return;
+    }
+    RunLoop(400);
+    ASSERT_EQ(TimerRunning(*instance), 0.0);
+    ClickAndExpectEdit(parent, *instance, 1.0, false);
+
+    // The host's main thread sets the value (VST3 setParamNormalized, CLAP params.flush).
+    SetValue(*instance, kTimerRunning, 0.0);
+    RunLoop(300);
+    ClickAndExpectEdit(parent, *instance, 1.0, false);
+
+    // The value arrives in a block of audio; the editor catches up on its next tick.
+    SetValue(*instance, kTimerRunning, 1.0);
+    RunLoop(300);
+    std::string setError;
+    ASSERT_TRUE(instance->SetParam(kTimerRunning, 0.0, kvhost::ValueKind::kPlain, &setError)) << setError;
+    ProcessOneBlock(*instance);
+    RunLoop(300);
+    EXPECT_EQ(TimerRunning(*instance), 0.0);
+    ClickAndExpectEdit(parent, *instance, 1.0, true);
+    instance->CloseEditor();
+  }
+
   XvfbDisplay display_;
 };
+
+TEST_P(EditorWindowTest, EditsReachTheHostAndHostValuesTheEditorOnTheHostRunLoop) {
+  EditsBothWays(true);
+}
+
+TEST_P(EditorWindowTest, EditsReachTheHostAndHostValuesTheEditorOnTheWrapperIdleThread) {
+  EditsBothWays(false);
+}
 
 TEST_P(EditorWindowTest, DrawsAndTakesClicksOnTheHostRunLoop) {
   ClickThroughEditor(true);

@@ -16,6 +16,10 @@ struct CallbackCounters {
   std::atomic<std::uint64_t> restartRequests{0};
   std::atomic<std::uint64_t> dirtyMarks{0};
   std::atomic<std::uint64_t> paramEdits{0};
+  std::atomic<std::uint64_t> gesturesBegun{0};
+  std::atomic<std::uint64_t> gesturesEnded{0};
+  std::atomic<std::int64_t> lastEditedParam{-1};
+  std::atomic<double> lastEditedValue{0.0};
   std::atomic<std::uint64_t> outputParamValues{0};
   std::atomic<std::uint64_t> paramRescans{0};
   std::atomic<std::uint64_t> logLines{0};
@@ -30,6 +34,10 @@ struct CallbackCounters {
     c.restartRequests = restartRequests.load();
     c.dirtyMarks = dirtyMarks.load();
     c.paramEdits = paramEdits.load();
+    c.gesturesBegun = gesturesBegun.load();
+    c.gesturesEnded = gesturesEnded.load();
+    c.lastEditedParam = lastEditedParam.load();
+    c.lastEditedValue = lastEditedValue.load();
     c.outputParamValues = outputParamValues.load();
     c.paramRescans = paramRescans.load();
     c.logLines = logLines.load();

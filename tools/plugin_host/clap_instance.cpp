@@ -125,7 +125,10 @@ struct ClapHostCallbacks {
   static bool UnregisterFd(const clap_abi::Host* host, int fd) { return Self(host)->UnregisterFd(fd); }
   static void ParamsRescan(const clap_abi::Host* host, std::uint32_t) { ++Self(host)->counters_.paramRescans; }
   static void ParamsClear(const clap_abi::Host*, clap_abi::Id, std::uint32_t) {}
-  static void ParamsRequestFlush(const clap_abi::Host* host) { Self(host)->loop_.RequestWake(); }
+  static void ParamsRequestFlush(const clap_abi::Host* host) {
+    Self(host)->flushRequested_.store(true);
+    Self(host)->loop_.RequestWake();
+  }
   static void MarkDirty(const clap_abi::Host* host) { ++Self(host)->counters_.dirtyMarks; }
   static void LatencyChanged(const clap_abi::Host*) {}
   static bool IsRescanFlagSupported(const clap_abi::Host*, std::uint32_t) { return true; }
@@ -206,6 +209,8 @@ ClapInstance::ClapInstance(const clap_abi::PluginFactory* factory, ClassInfo cla
       ++counters_.mainThreadCallbacks;
       plugin_->onMainThread(plugin_);
     }
+    // A flush the plug-in asked for (its editor's edits while the host is not processing), as DAWs answer it.
+    if (flushRequested_.exchange(false) && plugin_ != nullptr) Flush(nullptr);
   });
 }
 
@@ -287,8 +292,24 @@ bool ClapInstance::UnregisterFd(int fd) {
 // A plug-in's own edits come wrapped in gestures; values without one are what it reports (meters).
 void ClapInstance::OnOutputEvent(const clap_abi::EventHeader* event) {
   if (event == nullptr || event->spaceId != clap_abi::kCoreEventSpaceId) return;
-  if (event->type == clap_abi::kEventParamGestureBegin) ++counters_.paramEdits;
-  if (event->type == clap_abi::kEventParamValue) ++counters_.outputParamValues;
+  if (event->type == clap_abi::kEventParamGestureBegin && event->size >= sizeof(clap_abi::EventParamGesture)) {
+    ++counters_.paramEdits;
+    ++counters_.gesturesBegun;
+    ++openGestures_;
+  }
+  if (event->type == clap_abi::kEventParamGestureEnd && event->size >= sizeof(clap_abi::EventParamGesture)) {
+    ++counters_.gesturesEnded;
+    if (openGestures_ > 0) --openGestures_;
+  }
+  if (event->type == clap_abi::kEventParamValue && event->size >= sizeof(clap_abi::EventParamValue)) {
+    if (openGestures_ > 0) {
+      const auto* value = reinterpret_cast<const clap_abi::EventParamValue*>(event);
+      counters_.lastEditedParam = static_cast<std::int64_t>(value->paramId);
+      counters_.lastEditedValue = value->value;
+    } else {
+      ++counters_.outputParamValues;
+    }
+  }
 }
 
 bool ClapInstance::QueryPorts(bool isInput, std::vector<clap_abi::AudioPortInfo>* ports) {

@@ -112,6 +112,8 @@ class ClapInstance final : public Instance {
   std::vector<int> fds_;
   std::uint32_t hookId_ = 0;
   std::atomic<bool> callbackRequested_{false};
+  std::atomic<bool> flushRequested_{false};
+  int openGestures_ = 0;  // GESTURE_BEGIN out events not yet ended
 
   bool active_ = false;
   bool processing_ = false;

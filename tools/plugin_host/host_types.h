@@ -97,6 +97,11 @@ struct HostCallbackCounts {
   std::uint64_t restartRequests = 0;      // CLAP requestRestart, VST3 RestartComponent
   std::uint64_t dirtyMarks = 0;           // CLAP markDirty, VST3 SetDirty
   std::uint64_t paramEdits = 0;           // CLAP gestures from the plug-in, VST3 PerformEdit
+  std::uint64_t gesturesBegun = 0;        // CLAP GESTURE_BEGIN out events, VST3 BeginEdit
+  std::uint64_t gesturesEnded = 0;        // CLAP GESTURE_END out events, VST3 EndEdit
+  std::int64_t lastEditedParam = -1;      // the parameter of the plug-in's last edit (VST3 PerformEdit, CLAP value
+                                          // inside a gesture); -1 before any
+  double lastEditedValue = 0;             // its value: normalised (VST3), plain (CLAP)
   std::uint64_t outputParamValues = 0;    // values the plug-in reports from process (meters)
   std::uint64_t paramRescans = 0;
   std::uint64_t logLines = 0;

@@ -360,6 +360,8 @@ TResult HostComponentHandler::QueryInterface(const char* iid, void** obj) {
 
 TResult HostComponentHandler::PerformEdit(ParamId id, ParamValue normalized) {
   ++counters_.paramEdits;
+  counters_.lastEditedParam = static_cast<std::int64_t>(id);
+  counters_.lastEditedValue = normalized;
   if (sink_) sink_(id, normalized);
   return kResultOk;
 }

@@ -218,9 +218,15 @@ class HostComponentHandler final : public vst3_abi::IComponentHandler, public vs
   std::uint32_t AddRef() override { return 2; }
   std::uint32_t Release() override { return 1; }
 
-  vst3_abi::TResult BeginEdit(vst3_abi::ParamId) override { return vst3_abi::kResultOk; }
+  vst3_abi::TResult BeginEdit(vst3_abi::ParamId) override {
+    ++counters_.gesturesBegun;
+    return vst3_abi::kResultOk;
+  }
   vst3_abi::TResult PerformEdit(vst3_abi::ParamId id, vst3_abi::ParamValue normalized) override;
-  vst3_abi::TResult EndEdit(vst3_abi::ParamId) override { return vst3_abi::kResultOk; }
+  vst3_abi::TResult EndEdit(vst3_abi::ParamId) override {
+    ++counters_.gesturesEnded;
+    return vst3_abi::kResultOk;
+  }
   vst3_abi::TResult RestartComponent(std::int32_t flags) override;
 
   vst3_abi::TResult SetDirty(vst3_abi::TBool state) override;

@@ -69,13 +69,14 @@ bool X11Parent::Click(int x, int y) {
   const auto child = static_cast<xcb_window_t>(Child());
   if (child == 0) return false;
   xcb_screen_t* screen = FirstScreen(connection_);
+  clickTime_ += 1000;
   for (const bool press : {true, false}) {
     // Events are always 32 bytes on the wire.
     char buffer[32] = {};
     auto* event = reinterpret_cast<xcb_button_press_event_t*>(buffer);
     event->response_type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
     event->detail = 1;
-    event->time = XCB_CURRENT_TIME;
+    event->time = clickTime_;
     event->root = screen->root;
     event->event = child;
     event->child = XCB_NONE;

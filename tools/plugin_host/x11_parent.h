@@ -5,6 +5,7 @@
 // [main-thread] One thread at a time.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 typedef struct xcb_connection_t xcb_connection_t;
@@ -26,7 +27,8 @@ class X11Parent {
   void Resize(int width, int height);
   // The first child window (the editor's), 0 when there is none.
   unsigned long Child() const;
-  // A left click (press, then release) at pixel (x, y) of the editor's window. False when there is no child.
+  // A left click (press, then release) at pixel (x, y) of the editor's window. False when there is no child. Each
+  // click is a single one: its event time is a second after the previous click's, so two never make a double click.
   bool Click(int x, int y);
   // Writes the window's pixels, the editor's included, as PNG. False with the reason when it cannot.
   bool Screenshot(const std::string& path, std::string* error) const;
@@ -36,6 +38,7 @@ class X11Parent {
   unsigned long window_ = 0;
   int width_ = 0;
   int height_ = 0;
+  std::uint32_t clickTime_ = 0;  // event time of the last click, in milliseconds
 };
 
 }  // namespace kvhost

@@ -28,9 +28,8 @@ bool TextToValue(const clap_abi::Plugin* plugin, Id id, const char* text, double
   return value != nullptr && ClapWrapper::From(plugin)->TextToValue(id, text, *value);
 }
 
-// Parameter values only: nothing to send back.
-void Flush(const clap_abi::Plugin* plugin, const InputEvents* in, const OutputEvents*) {
-  ClapWrapper::From(plugin)->ApplyEvents(in);
+void Flush(const clap_abi::Plugin* plugin, const InputEvents* in, const OutputEvents* out) {
+  ClapWrapper::From(plugin)->Flush(in, out);
 }
 
 }  // namespace

@@ -28,10 +28,13 @@ bool Activate(const clap_abi::Plugin* plugin, double sampleRate, std::uint32_t m
 void Deactivate(const clap_abi::Plugin* plugin) {
   ClapWrapper::From(plugin)->Deactivate();
 }
-bool StartProcessing(const clap_abi::Plugin*) {
+bool StartProcessing(const clap_abi::Plugin* plugin) {
+  ClapWrapper::From(plugin)->SetProcessing(true);
   return true;
 }
-void StopProcessing(const clap_abi::Plugin*) {}
+void StopProcessing(const clap_abi::Plugin* plugin) {
+  ClapWrapper::From(plugin)->SetProcessing(false);
+}
 // The audio path keeps nothing from block to block.
 void Reset(const clap_abi::Plugin*) {}
 

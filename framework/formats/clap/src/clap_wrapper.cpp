@@ -41,11 +41,13 @@ ClapWrapper::~ClapWrapper() {
   GuiDestroy();
   StopIdle();
   UiLock lock(UiMutex());
+  if (plugin_ != nullptr) plugin_->SetParamEditListener(nullptr);
   plugin_.reset();
 }
 
 void ClapWrapper::Adopt(std::unique_ptr<Plugin> plugin) {
   plugin_ = std::move(plugin);
+  plugin_->SetParamEditListener(this);
   ChannelLayout parsed[kMaxLayouts];
   const int count = ParseChannelIO(plugin_->Config().channelIO, parsed, kMaxLayouts);
   layouts_.assign(parsed, parsed + count);
@@ -90,11 +92,13 @@ void ClapWrapper::StopIdle() {
 void ClapWrapper::OnTimer(Id timerId) {
   if (timerId == kInvalidId) return;
   UiLock lock(UiMutex());
+  FollowHostValues();
   if (timerId == timerId_) plugin_->TickIdle();
   if (timerId == guiTimerId_ && window_ != nullptr) window_->Tick();
 }
 
 void ClapWrapper::TickInContext() {
+  FollowHostValues();
   plugin_->TickIdle();
   // Without the host's timers the editor window is drawn on the idle tick.
   if (window_ != nullptr && guiTimerId_ == kInvalidId) window_->Tick();
@@ -180,6 +184,7 @@ bool ClapWrapper::SelectConfig(Id id) {
 
 ProcessStatus ClapWrapper::Process(const clap_abi::Process& process) noexcept {
   ApplyEvents(process.inEvents);
+  SendEdits(process.outEvents);
   if (process.framesCount == 0 || process.audioOutputsCount == 0 || process.audioOutputs == nullptr) {
     return kProcessContinue;
   }

@@ -5,7 +5,14 @@
 // Threads, as the CLAP tags say: Process, Reset and Flush are [audio-thread] (Flush is [main-thread] while
 // inactive) and touch only atomics and the prepared buffers; everything else is [main-thread] and takes UiMutex()
 // before reaching into the plug-in. The plug-in object lives exactly as long as the wrapper.
+//
+// Parameter edits: the editor's (this object is the plug-in's ParamEditListener) go through a lock-free queue to the
+// next process() or params.flush(), which hand them to the host as GESTURE_BEGIN, PARAM_VALUE, GESTURE_END; while
+// the host is not processing, the wrapper asks it for a flush. The host's own values (PARAM_VALUE events) reach an
+// open editor on the user-interface thread: process() only raises a flag that the next tick turns into
+// SendParamValuesToEditor.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,15 +31,16 @@
 #include "fw/clap/clap_plugin.h"
 #include "fw/config.h"
 #include "fw/formats/idle_thread.h"
+#include "fw/formats/param_edit_queue.h"
 #include "fw/formats/scratch_audio.h"
 #include "fw/x11_window.h"
 
 namespace fw {
 
-class ClapWrapper {
+class ClapWrapper final : private ParamEditListener {
  public:
   ClapWrapper(const clap_abi::PluginDescriptor* descriptor, const clap_abi::Host* host);
-  ~ClapWrapper();
+  ~ClapWrapper() override;
   ClapWrapper(const ClapWrapper&) = delete;
   ClapWrapper& operator=(const ClapWrapper&) = delete;
 
@@ -46,6 +54,8 @@ class ClapWrapper {
   bool Activate(double sampleRate, std::uint32_t minFrames, std::uint32_t maxFrames);
   void Deactivate();
   clap_abi::ProcessStatus Process(const clap_abi::Process& process) noexcept;
+  // [audio-thread] From StartProcessing and StopProcessing.
+  void SetProcessing(bool processing) noexcept { processing_.store(processing, std::memory_order_relaxed); }
   const void* GetExtension(const char* id) const;
 
   // --- "clap.audio-ports" and "clap.audio-ports-config"
@@ -61,8 +71,8 @@ class ClapWrapper {
   bool ParamValue(clap_abi::Id id, double& value) const;
   bool ValueToText(clap_abi::Id id, double value, char* out, std::uint32_t capacity) const;
   bool TextToValue(clap_abi::Id id, const char* text, double& value) const;
-  // [audio-thread] while active, else [main-thread]
-  void ApplyEvents(const clap_abi::InputEvents* events) noexcept;
+  // [audio-thread] while active, else [main-thread]: the host's values in, the editor's edits out.
+  void Flush(const clap_abi::InputEvents* in, const clap_abi::OutputEvents* out) noexcept;
 
   // --- "clap.state"
   bool SaveState(const clap_abi::OStream& stream);
@@ -88,6 +98,15 @@ class ClapWrapper {
 
  private:
   const ChannelLayout& Selected() const { return layouts_[selected_]; }
+  // [audio-thread] while active, else [main-thread]
+  void ApplyEvents(const clap_abi::InputEvents* events) noexcept;
+  void SendEdits(const clap_abi::OutputEvents* out) noexcept;
+  // ParamEditListener: the editor's edits, with UiMutex() held.
+  void BeginEdit(int paramIdx) override;
+  void SetValue(int paramIdx, double normalized) override;
+  void EndEdit(int paramIdx) override;
+  // With UiMutex() held: the editor follows values the host changed since the last call.
+  void FollowHostValues();
   void StopIdle();
   // One idle tick, with UiMutex() held.
   void TickInContext();
@@ -105,7 +124,11 @@ class ClapWrapper {
   int maxInputs_ = 0;
   int maxOutputs_ = 0;
   bool active_ = false;
+  std::atomic<bool> processing_{false};
   ScratchAudio scratch_;
+  ParamEditQueue edits_;
+  // Raised where the host's events moved a value; cleared by the user-interface context.
+  std::atomic<bool> editorBehind_{false};
 
   // The idle tick: the host's timer when it offers one, else the wrapper's own thread.
   const clap_abi::HostTimerSupport* hostTimer_ = nullptr;

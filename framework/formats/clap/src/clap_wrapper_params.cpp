@@ -70,9 +70,66 @@ void ClapWrapper::ApplyEvents(const InputEvents* events) noexcept {
     }
     const auto* event = reinterpret_cast<const EventParamValue*>(header);
     if (Param* param = plugin_->GetParam(static_cast<int>(std::min<Id>(event->paramId, INT32_MAX)))) {
+      const double before = param->Value();
       param->Set(event->value);
+      // Hosts resend automated values every block: only a real change is worth the editor's time.
+      if (param->Value() != before) editorBehind_.store(true, std::memory_order_relaxed);
     }
   }
+}
+
+void ClapWrapper::Flush(const InputEvents* in, const OutputEvents* out) noexcept {
+  ApplyEvents(in);
+  SendEdits(out);
+}
+
+void ClapWrapper::SendEdits(const OutputEvents* out) noexcept {
+  if (out == nullptr || out->tryPush == nullptr) return;
+  ParamEdit edit;
+  while (edits_.Pop(edit)) {
+    const Id id = static_cast<Id>(edit.paramIdx);
+    if (edit.kind == ParamEdit::Kind::kValue) {
+      EventParamValue event{};
+      event.header = {sizeof event, 0, kCoreEventSpaceId, kEventParamValue, 0};
+      event.paramId = id;
+      event.cookie = nullptr;
+      event.noteId = -1;
+      event.portIndex = -1;
+      event.channel = -1;
+      event.key = -1;
+      event.value = edit.value;
+      out->tryPush(out, &event.header);
+    } else {
+      EventParamGesture event{};
+      const auto type = edit.kind == ParamEdit::Kind::kBegin ? kEventParamGestureBegin : kEventParamGestureEnd;
+      event.header = {sizeof event, 0, kCoreEventSpaceId, type, 0};
+      event.paramId = id;
+      out->tryPush(out, &event.header);
+    }
+  }
+}
+
+void ClapWrapper::BeginEdit(int paramIdx) {
+  edits_.BeginEdit(paramIdx);
+}
+
+// Values go to the host as plain values.
+void ClapWrapper::SetValue(int paramIdx, double normalized) {
+  const Param* param = plugin_->GetParam(paramIdx);
+  if (param != nullptr) edits_.SetValue(paramIdx, param->FromNormalized(normalized));
+}
+
+void ClapWrapper::EndEdit(int paramIdx) {
+  edits_.EndEdit(paramIdx);
+  // A processing host collects the edit in its next block; any other is asked for a flush.
+  if (processing_.load(std::memory_order_relaxed)) return;
+  if (const auto* params = HostExtension<HostParams>(kExtParams); params != nullptr && params->requestFlush != nullptr) {
+    params->requestFlush(host_);
+  }
+}
+
+void ClapWrapper::FollowHostValues() {
+  if (editorBehind_.exchange(false, std::memory_order_relaxed)) plugin_->SendParamValuesToEditor();
 }
 
 }  // namespace fw

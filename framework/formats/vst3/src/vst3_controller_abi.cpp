@@ -48,9 +48,8 @@ ParamValue Vst3Component::GetParamNormalized(ParamId id) {
 TResult Vst3Component::SetParamNormalized(ParamId id, ParamValue value) {
   return logic_.SetParamNormalized(id, value);
 }
-// Nothing is reported to the host yet (no editor): the handler is not kept.
-TResult Vst3Component::SetComponentHandler(IComponentHandler*) {
-  return kResultOk;
+TResult Vst3Component::SetComponentHandler(IComponentHandler* handler) {
+  return logic_.SetComponentHandler(handler);
 }
 // The editor's view, for the name "editor" and a plug-in that has an editor.
 IPlugView* Vst3Component::CreateView(FIdString name) {

@@ -46,11 +46,15 @@ Vst3Plugin::Vst3Plugin(std::unique_ptr<Plugin> plugin, FUnknown* factoryContext)
   input_.arrangement = ArrangementFor(layouts_.back().inputs);
   output_.arrangement = ArrangementFor(layouts_.back().outputs);
   PrepareBuffers(kDefaultMaxFrames);
+  plugin_->SetParamEditListener(this);
 }
 
 Vst3Plugin::~Vst3Plugin() {
   StopIdle();
   UiLock lock(UiMutex());
+  plugin_->SetParamEditListener(nullptr);
+  if (handler_ != nullptr) handler_->Release();
+  handler_ = nullptr;
   plugin_.reset();
 }
 
@@ -143,7 +147,9 @@ void Vst3Plugin::ApplyParameterChanges(IParameterChanges* changes) noexcept {
     std::int32_t offset = 0;
     ParamValue value = 0.0;
     if (queue->GetPoint(points - 1, offset, value) != kResultOk) continue;
-    SetParamNormalized(queue->GetParameterId(), value);
+    if (StoreParamNormalized(queue->GetParameterId(), value) == kResultTrue) {
+      editorBehind_.store(true, std::memory_order_relaxed);
+    }
   }
 }
 

@@ -2,9 +2,14 @@
 // The VST3 wrapper's logic, behind the COM object of vst3_component.h: buses and layouts, processing setup and the
 // audio block, parameters (the plug-in's twelve and the wrapper's bypass), state, host name and the idle tick.
 //
-// Threads: Process, SetProcessing and the parameter-value accessors are [audio-thread]-safe: they touch atomics and
-// the prepared buffers only. Every other member is [main-thread]; those that reach into the plug-in take UiMutex().
+// Threads: Process, SetProcessing and GetParamNormalized are [audio-thread]-safe: they touch atomics and the prepared
+// buffers only. Every other member is [main-thread]; those that reach into the plug-in take UiMutex().
 // The plug-in object is made before this object and lives exactly as long as it.
+//
+// Parameter edits: the editor's go to the host's IComponentHandler as beginEdit / performEdit / endEdit (this object
+// is the plug-in's ParamEditListener). The host's own changes reach an open editor on the user-interface thread:
+// SetParamNormalized passes them on at once; changes that arrive in Process only raise a flag that the next idle tick
+// turns into SendParamValuesToEditor.
 
 #include <atomic>
 #include <cstdint>
@@ -19,6 +24,7 @@
 #include "fw/plugin.h"
 #include "vst3_abi/audio_processor.h"
 #include "vst3_abi/component.h"
+#include "vst3_abi/component_handler.h"
 #include "vst3_abi/edit_controller.h"
 #include "vst3_abi/linux_run_loop.h"
 
@@ -26,12 +32,12 @@ namespace fw {
 
 class Vst3IdleTimer;
 
-class Vst3Plugin {
+class Vst3Plugin final : private ParamEditListener {
  public:
   // `factoryContext` is the context the host gave the factory (may be nullptr); it is asked for a run loop when the
   // host context of Initialize offers none. Borrowed: the COM object keeps its reference.
   Vst3Plugin(std::unique_ptr<Plugin> plugin, vst3_abi::FUnknown* factoryContext);
-  ~Vst3Plugin();
+  ~Vst3Plugin() override;
   Vst3Plugin(const Vst3Plugin&) = delete;
   Vst3Plugin& operator=(const Vst3Plugin&) = delete;
 
@@ -71,8 +77,11 @@ class Vst3Plugin {
   vst3_abi::ParamValue PlainParamToNormalized(vst3_abi::ParamId id, vst3_abi::ParamValue plain) const;
   // [thread-safe]
   vst3_abi::ParamValue GetParamNormalized(vst3_abi::ParamId id) const noexcept;
-  // [thread-safe]
-  vst3_abi::TResult SetParamNormalized(vst3_abi::ParamId id, vst3_abi::ParamValue value) noexcept;
+  // The host sets a value (automation, preset, its generic editor); an open editor follows. Never answered with
+  // an edit of ours.
+  vst3_abi::TResult SetParamNormalized(vst3_abi::ParamId id, vst3_abi::ParamValue value);
+  // Keeps a reference to the host's handler (null drops it).
+  vst3_abi::TResult SetComponentHandler(vst3_abi::IComponentHandler* handler);
 
   // --- the idle tick, from the host's run loop or the wrapper's own thread
   void TickIdle();
@@ -99,6 +108,12 @@ class Vst3Plugin {
   Param* FindParam(vst3_abi::ParamId id) noexcept;
   bool IsBypass(vst3_abi::ParamId id) const noexcept { return id == BypassId(); }
   void ApplyParameterChanges(vst3_abi::IParameterChanges* changes) noexcept;
+  // [thread-safe] Stores a value; kResultTrue when a parameter of the plug-in changed, kResultOk when nothing did.
+  vst3_abi::TResult StoreParamNormalized(vst3_abi::ParamId id, vst3_abi::ParamValue value) noexcept;
+  // ParamEditListener: the editor's edits, with UiMutex() held.
+  void BeginEdit(int paramIdx) override;
+  void SetValue(int paramIdx, double normalized) override;
+  void EndEdit(int paramIdx) override;
   void PrepareBuffers(int maxFrames);
   bool StartRunLoopTimer(vst3_abi::FUnknown* context);
   void StartIdleThread();
@@ -118,6 +133,10 @@ class Vst3Plugin {
   vst3_abi::ProcessSetup setup_{};
   ScratchAudio scratch_;
   std::atomic<double> bypass_{0.0};
+  // Guarded by UiMutex().
+  vst3_abi::IComponentHandler* handler_ = nullptr;
+  // Set by the audio thread when a parameter change in Process moved a value; the idle tick updates the editor.
+  std::atomic<bool> editorBehind_{false};
 
   // The idle tick: the host's run loop when it offers one, else the wrapper's own thread.
   vst3_abi::IRunLoop* runLoop_ = nullptr;

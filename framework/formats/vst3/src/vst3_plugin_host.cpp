@@ -84,6 +84,8 @@ void Vst3Plugin::TickIdle() {
 }
 
 void Vst3Plugin::TickInContext() {
+  // Values the host changed while processing reach the editor here, on the user-interface thread.
+  if (editorBehind_.exchange(false, std::memory_order_relaxed)) plugin_->SendParamValuesToEditor();
   plugin_->TickIdle();
   if (editorTick_) editorTick_();
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "fw/formats/ui_context.h"
 #include "fw/formats/utf_text.h"
 #include "vst3_plugin.h"
 
@@ -100,7 +101,7 @@ ParamValue Vst3Plugin::GetParamNormalized(ParamId id) const noexcept {
   return IsBypass(id) ? bypass_.load(std::memory_order_relaxed) : 0.0;
 }
 
-TResult Vst3Plugin::SetParamNormalized(ParamId id, ParamValue value) noexcept {
+TResult Vst3Plugin::StoreParamNormalized(ParamId id, ParamValue value) noexcept {
   if (std::isnan(value)) return kInvalidArgument;
   if (IsBypass(id)) {
     bypass_.store(value >= 0.5 ? 1.0 : 0.0, std::memory_order_relaxed);
@@ -108,8 +109,39 @@ TResult Vst3Plugin::SetParamNormalized(ParamId id, ParamValue value) noexcept {
   }
   Param* param = FindParam(id);
   if (param == nullptr) return kInvalidArgument;
+  const double before = param->Value();
   param->SetNormalized(value);
+  // Hosts send every automated value in every block: only a real change is worth the editor's time.
+  return param->Value() != before ? kResultTrue : kResultOk;
+}
+
+TResult Vst3Plugin::SetParamNormalized(ParamId id, ParamValue value) {
+  const TResult result = StoreParamNormalized(id, value);
+  if (result != kResultTrue) return result;
+  UiLock lock(UiMutex());
+  plugin_->SendParamValueToEditor(static_cast<int>(id));
   return kResultOk;
+}
+
+TResult Vst3Plugin::SetComponentHandler(IComponentHandler* handler) {
+  UiLock lock(UiMutex());
+  if (handler != nullptr) handler->AddRef();
+  if (handler_ != nullptr) handler_->Release();
+  handler_ = handler;
+  return kResultOk;
+}
+
+// The editor's edits, as one gesture each; without a handler (validators) the value is only stored.
+void Vst3Plugin::BeginEdit(int paramIdx) {
+  if (handler_ != nullptr) handler_->BeginEdit(static_cast<ParamId>(paramIdx));
+}
+
+void Vst3Plugin::SetValue(int paramIdx, double normalized) {
+  if (handler_ != nullptr) handler_->PerformEdit(static_cast<ParamId>(paramIdx), normalized);
+}
+
+void Vst3Plugin::EndEdit(int paramIdx) {
+  if (handler_ != nullptr) handler_->EndEdit(static_cast<ParamId>(paramIdx));
 }
 
 }  // namespace fw
