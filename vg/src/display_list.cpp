@@ -219,7 +219,7 @@ void DisplayList::Prepare(WorkerPool* pool) {
   }
 }
 
-void DisplayList::Draw(cairo_t* cr, const Command& c) const {
+void DisplayList::Draw(cairo_t* cr, const Command& c, const PixelRect& piece) const {
   switch (c.kind) {
     case Kind::kFill: {
       const PathFill& f = fills_.items[c.index];
@@ -231,7 +231,7 @@ void DisplayList::Draw(cairo_t* cr, const Command& c) const {
     }
     case Kind::kBoxFill: {
       const BoxFill& f = boxFills_.items[c.index];
-      DrawBoxBand(cr, f.path, f.band);
+      DrawBoxBand(cr, f.path, f.band, piece);
       return;
     }
     case Kind::kGradientFill: {
@@ -293,7 +293,7 @@ void DisplayList::Replay(cairo_t* cr, const PixelRect& stripe) const {
                         c.scissor.maxY - c.scissor.minY);
       }
       cairo_clip(cr);
-      Draw(cr, c);
+      Draw(cr, c, piece);
       cairo_restore(cr);
     }
   }

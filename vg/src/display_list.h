@@ -127,7 +127,7 @@ class DisplayList {
   };
 
   Command& Push(Kind kind, std::size_t index, const PixelRect& bounds, const Bounds* scissor);
-  void Draw(cairo_t* cr, const Command& c) const;
+  void Draw(cairo_t* cr, const Command& c, const PixelRect& piece) const;
 
   std::vector<Command> commands_;
   Store<PathFill> fills_;

@@ -146,7 +146,10 @@ void AddRect(cairo_t* cr, const PixelRect& r) { cairo_rectangle(cr, r.x0, r.y0, 
 // Fills the path within `region`, less `hole` when given. Both are whole-pixel rectangles, so Cairo clips to exact
 // pixel sets and neighbouring parts meet without seams. Cairo is fastest with one rectangular clip, so a region with
 // a hole is filled as the (up to four) rectangles around the hole.
-void FillPathWithin(cairo_t* cr, const PathBuilder& path, const PixelRect& region, const PixelRect* hole) {
+void FillPathWithin(cairo_t* cr, const PathBuilder& path, const PixelRect& whole, const PixelRect* hole,
+                    const PixelRect& within) {
+  const PixelRect region = Intersect(whole, within);
+  if (region.Empty()) return;
   PixelRect pieces[4];
   std::size_t count = 0;
   const PixelRect h = hole != nullptr ? Intersect(region, *hole) : PixelRect{};
@@ -307,19 +310,20 @@ void RenderBoxBand(BoxBand& b) {
   }
 }
 
-void DrawBoxBand(cairo_t* cr, const PathBuilder& path, const BoxBand& b) {
+void DrawBoxBand(cairo_t* cr, const PathBuilder& path, const BoxBand& b, const PixelRect& within) {
   // Three pixel-exact parts: the core in the inner colour, the band from its image, the rest in the outer colour.
   // (Cairo's padded image sources are slow, so the image is used only where it has pixels.)
   if (b.band.Empty()) {
     SetSolid(cr, b.outer);
-    FillPathWithin(cr, path, b.reach, nullptr);
+    FillPathWithin(cr, path, b.reach, nullptr, within);
     return;
   }
   const bool hasCore = !b.core.Empty();
   if (hasCore && (b.inner >> 24) != 0) {
     SetSolid(cr, b.inner);
-    FillPathWithin(cr, path, b.core, nullptr);
+    FillPathWithin(cr, path, b.core, nullptr, within);
   }
+  if (Intersect(b.band, within).Empty()) return;
   const int w = b.band.x1 - b.band.x0;
   const int h = b.band.y1 - b.band.y0;
   // Cairo only reads the pixels here; the cast follows its interface.
@@ -332,7 +336,7 @@ void DrawBoxBand(cairo_t* cr, const PathBuilder& path, const BoxBand& b) {
   cairo_pattern_set_matrix(pattern, &m);
   cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
   cairo_set_source(cr, pattern);
-  FillPathWithin(cr, path, b.band, hasCore ? &b.core : nullptr);
+  FillPathWithin(cr, path, b.band, hasCore ? &b.core : nullptr, within);
   cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);  // let go of the pattern before its pixels go
   cairo_pattern_destroy(pattern);
   cairo_surface_destroy(surface);
@@ -340,7 +344,7 @@ void DrawBoxBand(cairo_t* cr, const PathBuilder& path, const BoxBand& b) {
       b.band.x0 <= b.reach.x0 && b.band.y0 <= b.reach.y0 && b.band.x1 >= b.reach.x1 && b.band.y1 >= b.reach.y1;
   if ((b.outer >> 24) != 0 && !bandCoversReach) {
     SetSolid(cr, b.outer);
-    FillPathWithin(cr, path, b.reach, &b.band);
+    FillPathWithin(cr, path, b.reach, &b.band, within);
   }
 }
 

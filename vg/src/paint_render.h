@@ -58,8 +58,9 @@ bool PlanBoxBand(const Bounds& pathBounds, const Paint& paint, const Transform& 
                  const PixelRect& limit, BoxBand& out);
 // Computes the band's pixels unless they are ready. [thread-safe] for distinct bands.
 void RenderBoxBand(BoxBand& band);
-// Fills `path` with the planned and rendered box gradient.
-void DrawBoxBand(cairo_t* cr, const PathBuilder& path, const BoxBand& band);
+// Fills `path` with the planned and rendered box gradient, as far as it lies within `within` (device pixels; the
+// caller's clip, so that parts wholly outside it are not even tried).
+void DrawBoxBand(cairo_t* cr, const PathBuilder& path, const BoxBand& band, const PixelRect& within);
 
 // A linear-gradient fill in device pixels: the gradient rendered into an image over the pixels the fill may touch,
 // kept from frame to frame while the plan stays the same. (Cairo's own gradients cost several nanoseconds a pixel,
