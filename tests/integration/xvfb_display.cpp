@@ -1,11 +1,14 @@
 #include "xvfb_display.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+
+#include "spawn_xvfb.h"
 
 namespace integration {
 
@@ -33,14 +36,8 @@ void XvfbDisplay::Start(int number) {
   int fds[2];
   if (pipe(fds) != 0) return;
   const std::string display = ":" + std::to_string(number);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x800x24",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+  const pid_t pid = testing_support::SpawnXvfb(display.c_str(), fds[1]);
   close(fds[1]);
   char buffer[32] = {};
   const ssize_t got = pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;

@@ -1,4 +1,5 @@
 // Creates real top-level windows on a private Xvfb server and reads the main window's title back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/main_window.h"
+#include "spawn_xvfb.h"
 
 namespace {
 
@@ -34,14 +36,8 @@ class XvfbServer {
     Stop();
     int fds[2];
     if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x800x24",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    pid_ = testing_support::SpawnXvfb(nullptr, fds[1]);
     close(fds[1]);
     char buffer[32] = {};
     ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
