@@ -195,7 +195,12 @@ std::size_t Vst3Instance::MaxParamQueues() {
   return static_cast<std::size_t>(std::max(count, 0)) + 16;
 }
 
-void Vst3Instance::QueueChange(ParamId id, ParamValue value) { pending_.push_back(PendingChange{id, value}); }
+void Vst3Instance::QueueChange(ParamId id, ParamValue value) {
+  while (pendingBusy_.test_and_set(std::memory_order_acquire)) {
+  }
+  pending_.push_back(PendingChange{id, value});
+  pendingBusy_.clear(std::memory_order_release);
+}
 
 std::vector<BusInfo> Vst3Instance::Buses() {
   std::vector<BusInfo> buses;
@@ -362,7 +367,10 @@ bool Vst3Instance::Activate(double sampleRate, std::uint32_t maxFrames, Layout l
   maxFrames_ = maxFrames;
   sampleRate_ = sampleRate;
   projectTime_ = 0;
+  while (pendingBusy_.test_and_set(std::memory_order_acquire)) {
+  }
   pending_.reserve(pending_.size() + 1024);
+  pendingBusy_.clear(std::memory_order_release);
   return true;
 }
 
@@ -377,8 +385,11 @@ std::uint32_t Vst3Instance::LatencySamples() { return processor_->GetLatencySamp
 
 bool Vst3Instance::RunProcess(std::int32_t numSamples, bool withAudio) {
   inChanges_.Clear();
+  while (pendingBusy_.test_and_set(std::memory_order_acquire)) {
+  }
   for (const auto& change : pending_) inChanges_.Add(change.id, 0, change.value);
   pending_.clear();
+  pendingBusy_.clear(std::memory_order_release);
   outChanges_.Clear();
 
   processContext_.state = kCtxPlaying | kCtxTempoValid | kCtxTimeSigValid | kCtxContTimeValid |

@@ -99,26 +99,28 @@ bool X11Parent::Screenshot(const std::string& path, std::string* error) const {
     return false;
   };
   if (window_ == 0) return fail("no window");
+  const int width = width_.load();
+  const int height = height_.load();
   xcb_get_image_reply_t* image = xcb_get_image_reply(
       connection_,
-      xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_drawable_t>(window_), 0, 0, U16(width_),
-                    U16(height_), ~0u),
+      xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_drawable_t>(window_), 0, 0, U16(width),
+                    U16(height), ~0u),
       nullptr);
   if (image == nullptr) return fail("GetImage failed");
   const int bytes = xcb_get_image_data_length(image);
   const std::uint8_t* data = xcb_get_image_data(image);
   // A 24-bit TrueColor screen sends 32-bit pixels, blue in the lowest byte: Cairo's RGB24 on this machine.
-  if (image->depth != 24 || bytes < width_ * height_ * 4) {
+  if (image->depth != 24 || bytes < width * height * 4) {
     std::free(image);
     return fail("the screen is not 24-bit TrueColor");
   }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_surface_flush(surface);
   std::uint8_t* pixels = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
-  for (int row = 0; row < height_; ++row) {
-    std::memcpy(pixels + static_cast<std::ptrdiff_t>(row) * stride, data + static_cast<std::ptrdiff_t>(row) * width_ * 4,
-                static_cast<std::size_t>(width_) * 4);
+  for (int row = 0; row < height; ++row) {
+    std::memcpy(pixels + static_cast<std::ptrdiff_t>(row) * stride, data + static_cast<std::ptrdiff_t>(row) * width * 4,
+                static_cast<std::size_t>(width) * 4);
   }
   cairo_surface_mark_dirty(surface);
   const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;

@@ -2,9 +2,11 @@
 // window on the display named by DISPLAY. It follows the size the editor asks for, sends synthetic clicks to the
 // editor's window (tests) and writes what the screen shows of it to a PNG file.
 //
-// [main-thread] One thread at a time.
+// [main-thread] One thread at a time, except Resize, Width and Height: a plug-in that runs its own user-interface
+// thread asks for its window's size from there (xcb connections are thread-safe).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -36,8 +38,8 @@ class X11Parent {
  private:
   xcb_connection_t* connection_ = nullptr;
   unsigned long window_ = 0;
-  int width_ = 0;
-  int height_ = 0;
+  std::atomic<int> width_{0};
+  std::atomic<int> height_{0};
   std::uint32_t clickTime_ = 0;  // event time of the last click, in milliseconds
 };
 
