@@ -24,6 +24,26 @@ void CopyText(const char* text, TChar (&out)[N]) {
   Utf8ToUtf16(text != nullptr ? text : "", out, N);
 }
 
+// The three class-info versions share their leading fields; the text fields differ only in character type.
+template <typename Info>
+void FillClassInfo(const Vst3ClassDescription& description, Info& info) {
+  std::memset(&info, 0, sizeof info);
+  std::memcpy(info.cid, description.classId.data(), sizeof info.cid);
+  info.cardinality = description.cardinality;
+  CopyText(description.category, info.category);
+  CopyText(description.name, info.name);
+}
+
+template <typename Info>
+void FillClassInfo2(const Vst3ClassDescription& description, Info& info) {
+  FillClassInfo(description, info);
+  info.classFlags = description.classFlags;
+  CopyText(description.subCategories, info.subCategories);
+  CopyText(description.classVendor, info.vendor);
+  CopyText(description.classVersion, info.version);
+  CopyText(description.sdkVersion, info.sdkVersion);
+}
+
 std::atomic<int>& EntryCount() {
   static std::atomic<int> count{0};
   return count;
@@ -94,41 +114,19 @@ std::int32_t Vst3Factory::CountClasses() {
 
 TResult Vst3Factory::GetClassInfo(std::int32_t index, ClassInfo* info) {
   if (index != 0 || info == nullptr) return kInvalidArgument;
-  std::memset(info, 0, sizeof *info);
-  std::memcpy(info->cid, description_.classId.data(), sizeof info->cid);
-  info->cardinality = description_.cardinality;
-  CopyText(description_.category, info->category);
-  CopyText(description_.name, info->name);
+  FillClassInfo(description_, *info);
   return kResultOk;
 }
 
 TResult Vst3Factory::GetClassInfo2(std::int32_t index, ClassInfo2* info) {
   if (index != 0 || info == nullptr) return kInvalidArgument;
-  std::memset(info, 0, sizeof *info);
-  std::memcpy(info->cid, description_.classId.data(), sizeof info->cid);
-  info->cardinality = description_.cardinality;
-  CopyText(description_.category, info->category);
-  CopyText(description_.name, info->name);
-  info->classFlags = description_.classFlags;
-  CopyText(description_.subCategories, info->subCategories);
-  CopyText(description_.classVendor, info->vendor);
-  CopyText(description_.classVersion, info->version);
-  CopyText(description_.sdkVersion, info->sdkVersion);
+  FillClassInfo2(description_, *info);
   return kResultOk;
 }
 
 TResult Vst3Factory::GetClassInfoUnicode(std::int32_t index, ClassInfoW* info) {
   if (index != 0 || info == nullptr) return kInvalidArgument;
-  std::memset(info, 0, sizeof *info);
-  std::memcpy(info->cid, description_.classId.data(), sizeof info->cid);
-  info->cardinality = description_.cardinality;
-  CopyText(description_.category, info->category);
-  CopyText(description_.name, info->name);
-  info->classFlags = description_.classFlags;
-  CopyText(description_.subCategories, info->subCategories);
-  CopyText(description_.classVendor, info->vendor);
-  CopyText(description_.classVersion, info->version);
-  CopyText(description_.sdkVersion, info->sdkVersion);
+  FillClassInfo2(description_, *info);
   return kResultOk;
 }
 
