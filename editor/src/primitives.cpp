@@ -1,4 +1,4 @@
-// The shared shapes: button, card and glowing dot.
+// The shared shapes: button, card, line and glowing dot.
 #include "editor/primitives.h"
 #include "editor/palette.h"
 #include "vg/context.h"
@@ -43,6 +43,15 @@ void DrawCard(vg::Context& vg, const Box& b) {
   vg.RoundedRect(b.x, b.y, b.w, b.h, 10.0f);
   vg.FillPaint(vg::BoxGradient(b.x, b.y + 3.0f, b.w, b.h, 10.0f, 10.0f, vg::Rgba(0, 0, 0, 0), vg::Rgba(0, 0, 0, 90)));
   vg.Fill();
+}
+
+void DrawLine(vg::Context& vg, float x0, float y0, float x1, float y1, vg::Color color, float width) {
+  vg.BeginPath();
+  vg.MoveTo(x0, y0);
+  vg.LineTo(x1, y1);
+  vg.StrokeColor(color);
+  vg.StrokeWidth(width);
+  vg.Stroke();
 }
 
 void DrawGlowDot(vg::Context& vg, float cx, float cy, float r, vg::Color color, bool glow) {

@@ -15,15 +15,6 @@ constexpr std::string_view kMakerWord = "TARVESK";
 constexpr std::string_view kProductWord = "KORVELIN";
 constexpr std::string_view kMakerName = "TARVESK AUDIO";
 
-void Line(vg::Context& vg, float x0, float y0, float x1, float y1, vg::Color color, float width) {
-  vg.BeginPath();
-  vg.MoveTo(x0, y0);
-  vg.LineTo(x1, y1);
-  vg.StrokeColor(color);
-  vg.StrokeWidth(width);
-  vg.Stroke();
-}
-
 }  // namespace
 
 void DrawLogoMark(vg::Context& vg, float x, float y, float size, vg::Color a, vg::Color b) {
@@ -108,8 +99,8 @@ void DrawDisplayFrame(vg::Context& vg, const DisplayModel& m) {
 
   DrawViewSwitchIcon(vg, {764.0f, 41.0f, 29.0f, 29.0f}, true, m.viewSwitchHover);
 
-  Line(vg, 25.0f, 403.0f, 815.0f, 403.0f, vg::Rgb(22, 23, 26), 1.0f);
-  Line(vg, 25.0f, 404.0f, 815.0f, 404.0f, vg::Rgb(52, 54, 58), 1.0f);
+  DrawLine(vg, 25.0f, 403.0f, 815.0f, 403.0f, vg::Rgb(22, 23, 26), 1.0f);
+  DrawLine(vg, 25.0f, 404.0f, 815.0f, 404.0f, vg::Rgb(52, 54, 58), 1.0f);
 
   DrawLabel(vg, 46.0f, 420.0f, StatusLineText(m), 14.5f, kColorTextDim, 3.0f, 0, "Saira");
 

@@ -19,15 +19,6 @@ constexpr float kNameWidth = 172.0f;
 constexpr float kRenameMaxWidth = 90.0f;
 const vg::Color kPanelRule = vg::Rgb(48, 50, 55);
 
-void Line(vg::Context& vg, float x0, float y0, float x1, float y1, vg::Color color, float width) {
-  vg.BeginPath();
-  vg.MoveTo(x0, y0);
-  vg.LineTo(x1, y1);
-  vg.StrokeColor(color);
-  vg.StrokeWidth(width);
-  vg.Stroke();
-}
-
 bool HasBlank(const std::string& text) { return text.find(' ') != std::string::npos; }
 
 }  // namespace
@@ -78,7 +69,7 @@ void DrawEarnings(vg::Context& vg, const DisplayModel& m) {
   vg.FillColor(vg::WithAlpha(kColorAmber, m.running ? 255 : 170));
   vg.Text(613.0f, 175.0f, amount);
 
-  Line(vg, kPanelLeft, 217.5f, kPanelRight, 217.5f, kPanelRule, 1.0f);
+  DrawLine(vg, kPanelLeft, 217.5f, kPanelRight, 217.5f, kPanelRule, 1.0f);
 
   const std::string rate = FormatMoney(m.hourlyRate, m.currency, true) + " / h";
   DrawLabel(vg, kPanelLeft, 237.0f, rate, 23.0f, kColorText, 1.0f, 0, "Saira");
@@ -105,11 +96,11 @@ void DrawProjectNamePanel(vg::Context& vg, const DisplayModel& m) {
   DrawLabelFit(vg, kPanelLeft, 180.0f, Translate(m.nameFromDaw ? "FROM DAW" : "CUSTOM NAME"), 12.0f, kColorTextFaint,
                2.4f, renameLeft - 24.0f - kPanelLeft, 0, "Saira");
   const float p = renameLeft - 12.0f;
-  Line(vg, p - 4.0f, 184.0f, p + 4.0f, 176.0f, kColorTextDim, 2.2f);
-  Line(vg, p - 5.0f, 185.0f, p - 3.0f, 183.0f, kColorAmber, 2.2f);
+  DrawLine(vg, p - 4.0f, 184.0f, p + 4.0f, 176.0f, kColorTextDim, 2.2f);
+  DrawLine(vg, p - 5.0f, 185.0f, p - 3.0f, 183.0f, kColorAmber, 2.2f);
   DrawLabelFit(vg, kPanelRight, 180.0f, Translate("RENAME"), 12.0f, kColorTextDim, 2.4f, kRenameMaxWidth, 2, "Saira");
 
-  Line(vg, kPanelLeft, 196.5f, kPanelRight, 196.5f, kPanelRule, 1.0f);
+  DrawLine(vg, kPanelLeft, 196.5f, kPanelRight, 196.5f, kPanelRule, 1.0f);
 
   DrawLabel(vg, kPanelLeft, 216.0f, Translate("TODAY"), 13.0f, kColorTextDim, 2.6f, 0, "Saira");
   DrawLabel(vg, kPanelRight, 216.0f, FormatDuration(m.todaySeconds), 17.0f, kColorText, 1.2f, 2, "Saira");

@@ -83,12 +83,7 @@ void DrawOverlayFrame(vg::Context& vg, const OverlayViewState& vs) {
   DrawCard(vg, kOverlayCard);
   DrawTabs(vg, vs);
 
-  vg.BeginPath();
-  vg.MoveTo(56.0f, 113.5f);
-  vg.LineTo(786.0f, 113.5f);
-  vg.StrokeColor(vg::Rgb(40, 42, 46));
-  vg.StrokeWidth(1.0f);
-  vg.Stroke();
+  DrawLine(vg, 56.0f, 113.5f, 786.0f, 113.5f, vg::Rgb(40, 42, 46), 1.0f);
 
   DrawButton(vg, kCloseButton, Translate("CLOSE"), vs.hoverCode == OverlayHit::Close, true, true);
 

@@ -34,15 +34,6 @@ void Label(vg::Context& vg, float x, float y, float maxWidth, const char* key, v
   DrawLabelFit(vg, x, y, Translate(key), 18.0f, color, 0.5f, maxWidth, 0, "Saira");
 }
 
-void Line(vg::Context& vg, float x0, float y0, float x1, float y1, vg::Color color, float width) {
-  vg.BeginPath();
-  vg.MoveTo(x0, y0);
-  vg.LineTo(x1, y1);
-  vg.StrokeColor(color);
-  vg.StrokeWidth(width);
-  vg.Stroke();
-}
-
 void DrawLogoField(vg::Context& vg, const OverlayViewState& vs) {
   const Box& b = kLogoField;
   if (vs.pdfLogoName.empty()) {
@@ -85,7 +76,7 @@ void DrawHelpLine(vg::Context& vg, const OverlayViewState& vs) {
 void DrawSettingsPage(vg::Context& vg, const OverlayViewState& vs) {
   DrawLabel(vg, 71.0f, 136.0f, Translate("TRACKING"), 15.0f, kColorAccent, 4.0f, 0, "Saira");
   DrawLabel(vg, 438.0f, 136.0f, Translate("BILLING"), 15.0f, kColorAccent, 4.0f, 0, "Saira");
-  Line(vg, 414.5f, 128.0f, 414.5f, 350.0f, kColorDivider, 1.0f);
+  DrawLine(vg, 414.5f, 128.0f, 414.5f, 350.0f, kColorDivider, 1.0f);
 
   for (const SettingsLabel& l : kLabels) Label(vg, l.x, l.y, l.maxWidth, l.key, kColorText);
   DrawLanguageField(vg, vs);
@@ -181,7 +172,7 @@ void DrawLanguageList(vg::Context& vg, const OverlayViewState& vs) {
     vg.Text(244.0f, top + 13.5f, EllipsizeToWidth(vg, LanguageDisplayName(i), 136.0f));
     if (i == 0) {
       // The system language stands apart from the fixed choices.
-      Line(vg, 222.0f, top + 26.5f, 382.0f, top + 26.5f, vg::Rgb(46, 48, 52), 1.0f);
+      DrawLine(vg, 222.0f, top + 26.5f, 382.0f, top + 26.5f, vg::Rgb(46, 48, 52), 1.0f);
     }
   }
 }

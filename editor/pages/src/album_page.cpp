@@ -81,7 +81,7 @@ void DrawNotLinked(vg::Context& vg, const OverlayViewState& vs) {
 }
 
 void DrawSongs(vg::Context& vg, const OverlayViewState& vs) {
-  pages::Line(vg, 434.5f, 128.0f, 434.5f, 360.0f, kColorDivider, 1.0f);
+  DrawLine(vg, 434.5f, 128.0f, 434.5f, 360.0f, kColorDivider, 1.0f);
   DrawLabelFit(vg, 458.0f, 136.0f, Translate("SONGS IN THE ALBUM"), 15.0f, kColorAccent, 4.0f, 320.0f, 0, "Saira");
 
   const int n = static_cast<int>(vs.albumRows.size());
@@ -103,7 +103,7 @@ void DrawSongs(vg::Context& vg, const OverlayViewState& vs) {
     pages::SairaFill(vg, 11.0f, kColorTextFaint);
     DrawSpacedText(vg, 770.0f, 316.0f, AlbumRangeText(s, n), 1.0f, 2);
   }
-  pages::Line(vg, 458.0f, 334.5f, 770.0f, 334.5f, vg::Rgb(60, 63, 68), 1.0f);
+  DrawLine(vg, 458.0f, 334.5f, 770.0f, 334.5f, vg::Rgb(60, 63, 68), 1.0f);
   pages::SairaFill(vg, 14.0f, kColorTextMuted);
   DrawSpacedText(vg, 458.0f, 350.0f, Translate("TOTAL"), 3.0f, 0);
   pages::SairaFill(vg, 18.0f, kColorAmber);

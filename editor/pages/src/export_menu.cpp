@@ -85,7 +85,7 @@ void DrawExportMenu(vg::Context& vg, const OverlayViewState& vs) {
     }
     DrawCopyIcon(vg, g, rightHovered ? kColorAccent : kColorTextMuted);
 
-    if (i < kExportItemCount - 1) pages::Line(vg, 482.0f, g + 40.5f, 770.0f, g + 40.5f, vg::Rgb(46, 48, 52), 1.0f);
+    if (i < kExportItemCount - 1) DrawLine(vg, 482.0f, g + 40.5f, 770.0f, g + 40.5f, vg::Rgb(46, 48, 52), 1.0f);
   }
 }
 

@@ -22,14 +22,4 @@ inline void TextLeft(vg::Context& vg, float x, float y, const std::string& text)
   vg.Text(x, y, text);
 }
 
-// A straight line stroked in one colour.
-inline void Line(vg::Context& vg, float x0, float y0, float x1, float y1, vg::Color color, float width) {
-  vg.BeginPath();
-  vg.MoveTo(x0, y0);
-  vg.LineTo(x1, y1);
-  vg.StrokeColor(color);
-  vg.StrokeWidth(width);
-  vg.Stroke();
-}
-
 }  // namespace korvelin::pages

@@ -72,7 +72,7 @@ void DrawLeftHalf(vg::Context& vg, const OverlayViewState& vs) {
 }
 
 void DrawRightHalf(vg::Context& vg, const OverlayViewState& vs) {
-  pages::Line(vg, 434.5f, 128.0f, 434.5f, 360.0f, kColorDivider, 1.0f);
+  DrawLine(vg, 434.5f, 128.0f, 434.5f, 360.0f, kColorDivider, 1.0f);
   DrawLabelFit(vg, 458.0f, 136.0f, Translate("TIME PER PERSON"), 15.0f, kColorAccent, 4.0f, 320.0f, 0, "Saira");
   if (vs.timePerPerson.empty()) {
     pages::SairaFill(vg, 15.0f, kColorTextFaint);

@@ -15,8 +15,6 @@ namespace korvelin {
 
 namespace {
 
-using pages::Line;
-
 constexpr float kCellWidth[kLogColumnCount] = {100.0f, 98.0f, 58.0f, 58.0f, 100.0f, 254.0f};
 constexpr bool kCellAccentOnHover[kLogColumnCount] = {false, true, true, true, false, true};
 constexpr vg::Color kDeleteHover = vg::Rgb(255, 120, 100);
@@ -83,7 +81,7 @@ void DrawRow(vg::Context& vg, const OverlayViewState& vs, const WorkLogEntry& e,
     vg.TextAlign((c == 4 ? vg::kAlignRight : vg::kAlignLeft) | vg::kAlignMiddle);
     vg.Text(kLogColumnX[c], y, EllipsizeToWidth(vg, LogCellText(e, c, vs.dateFormat), kCellWidth[c]));
   }
-  if (e.deleted) Line(vg, kLogColumnX[0], y, kLogColumnX[4], y, kColorTextFaint, 1.0f);
+  if (e.deleted) DrawLine(vg, kLogColumnX[0], y, kLogColumnX[4], y, kColorTextFaint, 1.0f);
   const bool markHovered = hovered && vs.hoverCode == OverlayHit::LogDelete;
   if (e.deleted) {
     DrawRestore(vg, y, markHovered);
