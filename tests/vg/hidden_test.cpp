@@ -6,6 +6,9 @@
 namespace vg_test {
 namespace {
 
+// At scale 4 the 200 x 200 frames are 640 K pixels, enough to be drawn in stripes when threads are allowed.
+constexpr float kScale = 4.0f;
+
 class HiddenTest : public VgTest, public testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
@@ -22,7 +25,7 @@ class HiddenTest : public VgTest, public testing::WithParamInterface<int> {
 };
 
 TEST_P(HiddenTest, TranslucentShapesHideNothing) {
-  Begin(200, 200, 2);
+  Begin(200, 200, kScale);
   Under();
   ctx.BeginPath();
   ctx.RoundedRect(20, 20, 160, 160, 10);
@@ -33,7 +36,7 @@ TEST_P(HiddenTest, TranslucentShapesHideNothing) {
 }
 
 TEST_P(HiddenTest, GradientWithATranslucentEndHidesNothing) {
-  Begin(200, 200, 2);
+  Begin(200, 200, kScale);
   Under();
   ctx.BeginPath();
   ctx.Rect(20, 20, 160, 160);
@@ -44,7 +47,7 @@ TEST_P(HiddenTest, GradientWithATranslucentEndHidesNothing) {
 }
 
 TEST_P(HiddenTest, AShapeWithAHoleShowsWhatIsUnderTheHole) {
-  Begin(200, 200, 2);
+  Begin(200, 200, kScale);
   Under();
   ctx.BeginPath();
   ctx.Rect(20, 20, 160, 160);
@@ -59,19 +62,19 @@ TEST_P(HiddenTest, AShapeWithAHoleShowsWhatIsUnderTheHole) {
 
 TEST_P(HiddenTest, OpaqueShapesCoverExactlyTheirOwnPixels) {
   // A shadow, then opaque shapes over it: every pixel must be what drawing all of it gives.
-  vg::Image reference(400, 400);
+  vg::Image reference(800, 800);
   {
     vg::Context plain;
     for (const resources::EmbeddedFont& font : resources::EditorFonts()) plain.CreateFontMem(font.name, font.bytes);
     plain.SetRenderThreads(1);
-    plain.BeginFrame(reference, 200, 200, 2);
+    plain.BeginFrame(reference, 200, 200, kScale);
     plain.BeginPath();
     plain.Rect(0, 0, 200, 200);
     plain.FillPaint(vg::BoxGradient(20, 20, 160, 160, 10, 22, vg::Rgba(0, 0, 0, 150), vg::Rgba(0, 0, 0, 0)));
     plain.Fill();
     plain.EndFrame();
   }
-  Begin(200, 200, 2);
+  Begin(200, 200, kScale);
   ctx.BeginPath();
   ctx.Rect(0, 0, 200, 200);
   ctx.FillPaint(vg::BoxGradient(20, 20, 160, 160, 10, 22, vg::Rgba(0, 0, 0, 150), vg::Rgba(0, 0, 0, 0)));
@@ -88,10 +91,10 @@ TEST_P(HiddenTest, OpaqueShapesCoverExactlyTheirOwnPixels) {
   const vg::Image& drawn = *ctx.OwnImage();
   // Where neither opaque shape reaches, the shadow alone; at their edges a blend; inside them their colours.
   int differing = 0;
-  for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 400; ++x) {
-      const float dx = (static_cast<float>(x) + 0.5f) / 2 - 100;
-      const float dy = (static_cast<float>(y) + 0.5f) / 2 - 100;
+  for (int y = 0; y < 800; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / kScale - 100;
+      const float dy = (static_cast<float>(y) + 0.5f) / kScale - 100;
       if (dx * dx + dy * dy < 71.0f * 71.0f) continue;  // under the circle
       if (!Near(drawn.PixelAt(x, y), reference.PixelAt(x, y), 0)) ++differing;
     }
@@ -110,7 +113,7 @@ TEST_P(HiddenTest, ShapesThatDeclareACoverDrawLikePlainPaths) {
       vg::SolidPaint(vg::Rgb(62, 232, 242)),
   };
   for (const vg::Paint& paint : paints) {
-    Begin(200, 200, 1.5f);
+    Begin(200, 200, kScale);
     ctx.FillPaint(paint);
     ctx.BeginPath();
     ctx.RoundedRect(10, 10, 90, 180, 8);
@@ -126,7 +129,7 @@ TEST_P(HiddenTest, ShapesThatDeclareACoverDrawLikePlainPaths) {
     for (float y = 20; y < 180; y += 7) EXPECT_TRUE(Near(At(50, y), At(150, y), 1)) << y;
   }
   // A horizontal gradient: left a rectangle, right the same gradient (moved along) in a path of lines.
-  Begin(200, 200, 1.5f);
+  Begin(200, 200, kScale);
   const vg::Paint ramp = vg::LinearGradient(10, 0, 90, 0, vg::Rgb(255, 183, 74), vg::Rgb(14, 60, 66));
   ctx.BeginPath();
   ctx.Rect(0, 0, 100, 200);

@@ -61,42 +61,43 @@ void DrawScene(vg::Context& ctx) {
   ctx.Restore();
 }
 
+// Frames from 512 K pixels are drawn in stripes: these are 1000 x 750.
 TEST_F(VgTest, StripesOnSeveralThreadsMatchOneThread) {
-  vg::Image one(800, 600);
-  vg::Image many(800, 600);
+  vg::Image one(1000, 750);
+  vg::Image many(1000, 750);
   ctx.SetRenderThreads(1);
-  ctx.BeginFrame(one, 400, 300, 2);
+  ctx.BeginFrame(one, 400, 300, 2.5f);
   DrawScene(ctx);
   ctx.EndFrame();
   ctx.SetRenderThreads(4);
   EXPECT_EQ(ctx.RenderThreads(), 4);
-  ctx.BeginFrame(many, 400, 300, 2);
+  ctx.BeginFrame(many, 400, 300, 2.5f);
   DrawScene(ctx);
   ctx.EndFrame();
 
   int worst = 0;
-  for (int y = 0; y < 600; ++y) {
-    for (int x = 0; x < 800; ++x) {
+  for (int y = 0; y < 750; ++y) {
+    for (int x = 0; x < 1000; ++x) {
       const vg::Pixel a = one.PixelAt(x, y);
       const vg::Pixel b = many.PixelAt(x, y);
       worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
     }
   }
   EXPECT_LE(worst, 2);
-  EXPECT_TRUE(Near(many.PixelAt(400, 30), one.PixelAt(400, 30), 0));
+  EXPECT_TRUE(Near(many.PixelAt(500, 40), one.PixelAt(500, 40), 0));
 }
 
 TEST_F(VgTest, AFrameThatDrawsLittleLeavesTheRestAsItWas) {
   for (const int threads : {1, 4}) {
     SCOPED_TRACE(threads);
     ctx.SetRenderThreads(threads);
-    vg::Image image(800, 600);
-    ctx.BeginFrame(image, 400, 300, 2);
+    vg::Image image(1000, 750);
+    ctx.BeginFrame(image, 400, 300, 2.5f);
     DrawScene(ctx);
     ctx.EndFrame();
     const vg::Pixel before = image.PixelAt(100, 100);
     // A redraw of one small area, as a window redraws one changed control.
-    ctx.BeginFrame(image, 400, 300, 2);
+    ctx.BeginFrame(image, 400, 300, 2.5f);
     ctx.Scissor(300, 20, 60, 30);
     ctx.BeginPath();
     ctx.Rect(0, 0, 400, 300);
@@ -104,7 +105,7 @@ TEST_F(VgTest, AFrameThatDrawsLittleLeavesTheRestAsItWas) {
     ctx.Fill();
     ctx.EndFrame();
     EXPECT_EQ(image.PixelAt(100, 100), before);
-    EXPECT_EQ(image.PixelAt(660, 70), (vg::Pixel{255, 0, 255, 255}));
+    EXPECT_EQ(image.PixelAt(800, 90), (vg::Pixel{255, 0, 255, 255}));
   }
 }
 

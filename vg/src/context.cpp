@@ -114,9 +114,10 @@ void Context::Impl::EndFrame() {
   // Only the rows the frame drew on are worked through (a redraw of a few controls touches few of them).
   const PixelRect extent = detail::Intersect(list.Extent(), {0, 0, w, target->Height()});
   const int h = extent.y1 - extent.y0;
-  // Small drawings are not worth the threads' hand-over; large ones are drawn in stripes, several per thread so
-  // that a busy stripe does not hold up the rest. The threads start with the first frame that needs them.
-  constexpr long kParallelPixels = 128 * 1024;
+  // Small drawings (a redraw of a few controls, a frame at scale 1) are not worth the threads' hand-over; large ones
+  // are drawn in stripes, several per thread so that a busy stripe does not hold up the rest. The threads start
+  // with the first frame that needs them.
+  constexpr long kParallelPixels = 512 * 1024;
   constexpr int kMinStripeRows = 16;
   const int stripes = threads > 1 && !extent.Empty() ? std::min(h / kMinStripeRows, threads * 4) : 1;
   const bool parallel = static_cast<long>(extent.x1 - extent.x0) * h >= kParallelPixels && stripes >= 2;

@@ -55,7 +55,7 @@ class Context {
   bool InFrame() const;
   Image* OwnImage();  // the image of the last BeginFrame(width, height, ratio), or null
 
-  // Drawing calls are recorded and rasterised at EndFrame, large frames (from 128 K pixels) in horizontal stripes on
+  // Drawing calls are recorded and rasterised at EndFrame, large frames (from 512 K pixels) in horizontal stripes on
   // `threads` threads (the caller's included; 1 draws on the caller alone). Default: the machine's cores, at most 4
   // (1 in ThreadSanitizer builds, where the uninstrumented Cairo would only report false races).
   // The worker threads start with the first frame that uses them and end with the context.
