@@ -1,4 +1,4 @@
-// The shared shapes: button, card, line and glowing dot.
+// The shared shapes: button, card, popup panel, line and glowing dot.
 #include "editor/primitives.h"
 #include "editor/palette.h"
 #include "vg/context.h"
@@ -43,6 +43,21 @@ void DrawCard(vg::Context& vg, const Box& b) {
   vg.RoundedRect(b.x, b.y, b.w, b.h, 10.0f);
   vg.FillPaint(vg::BoxGradient(b.x, b.y + 3.0f, b.w, b.h, 10.0f, 10.0f, vg::Rgba(0, 0, 0, 0), vg::Rgba(0, 0, 0, 90)));
   vg.Fill();
+}
+
+void DrawPopupPanel(vg::Context& vg, const Box& p, float r) {
+  vg.BeginPath();
+  vg.Rect(p.x - 20.0f, p.y - 20.0f, p.w + 40.0f, p.h + 40.0f);
+  vg.FillPaint(vg::BoxGradient(p.x, p.y + 4.0f, p.w, p.h, r, 18.0f, vg::Rgba(0, 0, 0, 170), vg::Rgba(0, 0, 0, 0)));
+  vg.Fill();
+
+  vg.BeginPath();
+  vg.RoundedRect(p.x, p.y, p.w, p.h, r);
+  vg.FillColor(kColorPopup);
+  vg.Fill();
+  vg.StrokeColor(vg::WithAlpha(kColorAccent, 150));
+  vg.StrokeWidth(1.4f);
+  vg.Stroke();
 }
 
 void DrawLine(vg::Context& vg, float x0, float y0, float x1, float y1, vg::Color color, float width) {

@@ -1,8 +1,8 @@
 #pragma once
 // The drawing primitives every editor drawing shares: letter-spaced, fitted and shortened text, the rounded button,
-// the card background, the plain line and the dot with a glow. Plain functions over a vg::Context in design units;
-// they keep no state and leave the context's fill, stroke, font, size, blur and alignment as they set them (no save /
-// restore).
+// the card background, the popup panel, the plain line and the dot with a glow. Plain functions over a vg::Context in
+// design units; they keep no state and leave the context's fill, stroke, font, size, blur and alignment as they set
+// them (no save / restore).
 // [main-thread]: inside the editor's drawing.
 
 #include <string>
@@ -62,6 +62,8 @@ float FitText(vg::Context& vg, float x, float y, float maxWidth, const std::stri
 void DrawButton(vg::Context& vg, const Box& b, std::string_view label, bool hovered, bool active, bool enabled);
 // A card: halo, gradient body, dark border and an inner shade.
 void DrawCard(vg::Context& vg, const Box& b);
+// A drop-down panel over the page: a soft shadow, then the popup body with corner radius r and an accent border.
+void DrawPopupPanel(vg::Context& vg, const Box& p, float r);
 // A straight line from (x0, y0) to (x1, y1) stroked in one colour at a width.
 void DrawLine(vg::Context& vg, float x0, float y0, float x1, float y1, vg::Color color, float width);
 // A dot of radius r; with glow, a soft radial halo out to 3r under it.

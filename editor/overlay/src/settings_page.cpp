@@ -131,18 +131,7 @@ void DrawLanguageField(vg::Context& vg, const OverlayViewState& vs) {
 
 void DrawLanguageList(vg::Context& vg, const OverlayViewState& vs) {
   const Box& p = kLanguageListPanel;
-  vg.BeginPath();
-  vg.Rect(p.x - 20.0f, p.y - 20.0f, p.w + 40.0f, p.h + 40.0f);
-  vg.FillPaint(vg::BoxGradient(p.x, p.y + 4.0f, p.w, p.h, 8.0f, 18.0f, vg::Rgba(0, 0, 0, 170), vg::Rgba(0, 0, 0, 0)));
-  vg.Fill();
-
-  vg.BeginPath();
-  vg.RoundedRect(p.x, p.y, p.w, p.h, 8.0f);
-  vg.FillColor(kColorPopup);
-  vg.Fill();
-  vg.StrokeColor(vg::WithAlpha(kColorAccent, 150));
-  vg.StrokeWidth(1.4f);
-  vg.Stroke();
+  DrawPopupPanel(vg, p, 8.0f);
 
   const int current = LanguageSetting().load();
   vg.FontFace("Saira");

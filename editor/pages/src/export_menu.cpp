@@ -8,7 +8,6 @@
 #include "language/translate.h"
 #include "page_text.h"
 #include "vg/context.h"
-#include "vg/paint.h"
 
 namespace korvelin {
 
@@ -44,18 +43,7 @@ void DrawCopyIcon(vg::Context& vg, float g, vg::Color stroke) {
 
 void DrawExportMenu(vg::Context& vg, const OverlayViewState& vs) {
   const Box& p = kExportPanel;
-  vg.BeginPath();
-  vg.Rect(p.x - 20.0f, p.y - 20.0f, p.w + 40.0f, p.h + 40.0f);
-  vg.FillPaint(vg::BoxGradient(p.x, p.y + 4.0f, p.w, p.h, 10.0f, 18.0f, vg::Rgba(0, 0, 0, 170), vg::Rgba(0, 0, 0, 0)));
-  vg.Fill();
-
-  vg.BeginPath();
-  vg.RoundedRect(p.x, p.y, p.w, p.h, 10.0f);
-  vg.FillColor(kColorPopup);
-  vg.Fill();
-  vg.StrokeColor(vg::WithAlpha(kColorAccent, 150));
-  vg.StrokeWidth(1.4f);
-  vg.Stroke();
+  DrawPopupPanel(vg, p, 10.0f);
 
   for (int i = 0; i < kExportItemCount; ++i) {
     const float g = kExportItemTop + kExportItemHeight * static_cast<float>(i);
