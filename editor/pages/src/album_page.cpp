@@ -40,13 +40,7 @@ void DrawLinked(vg::Context& vg, const OverlayViewState& vs) {
   DrawSpacedText(vg, 71.0f, 216.0f, Translate("SONG TITLE IN THE ALBUM"), 2.4f, 0);
 
   const Box& f = kAlbumTitleField;
-  vg.BeginPath();
-  vg.RoundedRect(f.x, f.y, f.w, f.h, 6.0f);
-  vg.FillColor(vg::Rgb(24, 26, 29));
-  vg.Fill();
-  vg.StrokeColor(vs.hoverCode == OverlayHit::SongTitle ? vg::WithAlpha(kColorAccent, 220) : kColorBorder);
-  vg.StrokeWidth(1.4f);
-  vg.Stroke();
+  pages::DrawTextField(vg, f, vs.hoverCode == OverlayHit::SongTitle);
   vg.FontSize(16.0f);
   vg.FillColor(kColorText);
   pages::TextLeft(vg, 81.0f, 247.5f, EllipsizeToWidth(vg, vs.songTitle, 310.0f));

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "editor/palette.h"
+#include "editor/primitives.h"
 #include "vg/color.h"
 #include "vg/context.h"
 
@@ -14,6 +16,17 @@ inline void SairaFill(vg::Context& vg, float size, vg::Color color) {
   vg.FontSize(size);
   vg.FontBlur(0.0f);
   vg.FillColor(color);
+}
+
+// The box of a text field the user clicks to edit; its border lights up while hovered.
+inline void DrawTextField(vg::Context& vg, const Box& f, bool hovered) {
+  vg.BeginPath();
+  vg.RoundedRect(f.x, f.y, f.w, f.h, 6.0f);
+  vg.FillColor(vg::Rgb(24, 26, 29));
+  vg.Fill();
+  vg.StrokeColor(hovered ? vg::WithAlpha(kColorAccent, 220) : kColorBorder);
+  vg.StrokeWidth(1.4f);
+  vg.Stroke();
 }
 
 // Plain text, left-aligned and vertically centred at (x, y), in the current face, size and fill.

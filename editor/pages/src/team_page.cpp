@@ -16,13 +16,7 @@ namespace {
 
 void DrawNameField(vg::Context& vg, const OverlayViewState& vs) {
   const Box& f = kTeamNameField;
-  vg.BeginPath();
-  vg.RoundedRect(f.x, f.y, f.w, f.h, 6.0f);
-  vg.FillColor(vg::Rgb(24, 26, 29));
-  vg.Fill();
-  vg.StrokeColor(vs.hoverCode == OverlayHit::TeamName ? vg::WithAlpha(kColorAccent, 220) : kColorBorder);
-  vg.StrokeWidth(1.4f);
-  vg.Stroke();
+  pages::DrawTextField(vg, f, vs.hoverCode == OverlayHit::TeamName);
 
   vg.FontFace("Saira");
   vg.FontSize(16.0f);
