@@ -15,14 +15,6 @@ using namespace vst3_abi;
 
 namespace {
 
-template <typename Interface>
-Interface* Query(FUnknown* object) {
-  if (object == nullptr) return nullptr;
-  void* result = nullptr;
-  if (object->QueryInterface(Interface::kIid.data(), &result) != kResultOk) return nullptr;
-  return static_cast<Interface*>(result);
-}
-
 std::vector<std::string> ParamFlagNames(std::int32_t flags) {
   static constexpr struct {
     std::int32_t bit;

@@ -19,13 +19,6 @@ using namespace vst3_abi;
 
 namespace {
 
-template <typename Interface>
-Interface* Query(FUnknown* object) {
-  void* result = nullptr;
-  if (object == nullptr || object->QueryInterface(Interface::kIid.data(), &result) != kResultOk) return nullptr;
-  return static_cast<Interface*>(result);
-}
-
 class Vst3Module final : public Module {
  public:
   Vst3Module(MainLoop& loop, const HostOptions& options)

@@ -173,10 +173,7 @@ TResult Vst3PlugView::SetFrame(IPlugFrame* frame) {
     runLoop_ = nullptr;
   }
   frame_ = frame;
-  if (frame != nullptr && runLoop_ == nullptr) {
-    void* loop = nullptr;
-    if (frame->QueryInterface(IRunLoop::kIid.data(), &loop) == kResultOk) runLoop_ = static_cast<IRunLoop*>(loop);
-  }
+  if (frame != nullptr && runLoop_ == nullptr) runLoop_ = Query<IRunLoop>(frame);
   return kResultTrue;
 }
 

@@ -9,18 +9,6 @@ namespace fw {
 
 using namespace vst3_abi;
 
-namespace {
-
-template <typename Interface>
-Interface* Query(FUnknown* object) {
-  if (object == nullptr) return nullptr;
-  void* result = nullptr;
-  if (object->QueryInterface(Interface::kIid.data(), &result) != kResultOk) return nullptr;
-  return static_cast<Interface*>(result);
-}
-
-}  // namespace
-
 TResult Vst3Plugin::Initialize(FUnknown* context) {
   if (initialized_) return kResultFalse;
   std::string hostName;

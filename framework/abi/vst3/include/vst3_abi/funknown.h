@@ -53,4 +53,13 @@ class FUnknown {
 };
 static_assert(sizeof(FUnknown) == sizeof(void*));
 
+// Asks `object` for another of its interfaces: the interface with a reference the caller releases, or nullptr when
+// the object is null or does not offer it.
+template <typename Interface>
+Interface* Query(FUnknown* object) {
+  void* result = nullptr;
+  if (object == nullptr || object->QueryInterface(Interface::kIid.data(), &result) != kResultOk) return nullptr;
+  return static_cast<Interface*>(result);
+}
+
 }  // namespace vst3_abi
