@@ -49,19 +49,17 @@ OverlayHitResult OverlayControl::HitTest(float x, float y) {
   // The last drawn contents with the interaction state as it is now (a click may have changed the page or a menu
   // since the draw). The fields are swapped in and back rather than copying the snapshot with all its rows.
   OverlayViewState& vs = snapshot_;
-  std::swap(vs.page, uiState_.page);
-  std::swap(vs.logScroll, uiState_.logScroll);
-  std::swap(vs.showDeleted, uiState_.showDeleted);
-  std::swap(vs.exportMenuOpen, uiState_.exportMenuOpen);
-  std::swap(vs.albumScroll, uiState_.albumScroll);
-  std::swap(vs.languageListOpen, uiState_.languageListOpen);
+  const auto swapInteraction = [&] {
+    std::swap(vs.page, uiState_.page);
+    std::swap(vs.logScroll, uiState_.logScroll);
+    std::swap(vs.showDeleted, uiState_.showDeleted);
+    std::swap(vs.exportMenuOpen, uiState_.exportMenuOpen);
+    std::swap(vs.albumScroll, uiState_.albumScroll);
+    std::swap(vs.languageListOpen, uiState_.languageListOpen);
+  };
+  swapInteraction();
   const OverlayHitResult result = HitTestOverlay(vs, x, y);
-  std::swap(vs.page, uiState_.page);
-  std::swap(vs.logScroll, uiState_.logScroll);
-  std::swap(vs.showDeleted, uiState_.showDeleted);
-  std::swap(vs.exportMenuOpen, uiState_.exportMenuOpen);
-  std::swap(vs.albumScroll, uiState_.albumScroll);
-  std::swap(vs.languageListOpen, uiState_.languageListOpen);
+  swapInteraction();
   return result;
 }
 
