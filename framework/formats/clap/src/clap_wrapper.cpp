@@ -7,6 +7,7 @@
 #include <string>
 
 #include "clap_extensions.h"
+#include "fw/formats/channel_layouts.h"
 #include "fw/formats/ui_context.h"
 #include "fw/formats/utf_text.h"
 
@@ -16,7 +17,6 @@ using namespace clap_abi;
 
 namespace {
 
-constexpr int kMaxLayouts = 16;
 constexpr int kDefaultMaxFrames = 1024;
 // Longer host blocks are processed in slices of this size.
 constexpr std::uint32_t kLargestPreparedBlock = 1u << 15;
@@ -48,14 +48,10 @@ ClapWrapper::~ClapWrapper() {
 void ClapWrapper::Adopt(std::unique_ptr<Plugin> plugin) {
   plugin_ = std::move(plugin);
   plugin_->SetParamEditListener(this);
-  ChannelLayout parsed[kMaxLayouts];
-  const int count = ParseChannelIO(plugin_->Config().channelIO, parsed, kMaxLayouts);
-  layouts_.assign(parsed, parsed + count);
-  if (layouts_.empty()) layouts_.push_back({2, 2});
-  for (const ChannelLayout& layout : layouts_) {
-    maxInputs_ = std::max(maxInputs_, layout.inputs);
-    maxOutputs_ = std::max(maxOutputs_, layout.outputs);
-  }
+  ChannelLayouts layouts = ReadChannelLayouts(plugin_->Config().channelIO);
+  layouts_ = std::move(layouts.list);
+  maxInputs_ = layouts.maxInputs;
+  maxOutputs_ = layouts.maxOutputs;
   // The widest layout until the host chooses another: the last of the list, stereo for "1-1 1-2 2-2".
   selected_ = layouts_.size() - 1;
   scratch_.Prepare(maxInputs_, maxOutputs_, kDefaultMaxFrames);

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "fw/formats/channel_layouts.h"
 #include "fw/formats/ui_context.h"
 #include "fw/formats/utf_text.h"
 #include "vst3_abi/speaker_arrangement.h"
@@ -14,7 +15,6 @@ using namespace vst3_abi;
 
 namespace {
 
-constexpr int kMaxLayouts = 16;
 constexpr int kDefaultMaxFrames = 1024;
 // Longer host blocks are processed in slices of this size.
 constexpr int kLargestPreparedBlock = 1 << 15;
@@ -34,14 +34,10 @@ int ChannelsOf(SpeakerArrangement arrangement) {
 
 Vst3Plugin::Vst3Plugin(std::unique_ptr<Plugin> plugin, FUnknown* factoryContext)
     : plugin_(std::move(plugin)), factoryContext_(factoryContext) {
-  ChannelLayout parsed[kMaxLayouts];
-  const int count = ParseChannelIO(plugin_->Config().channelIO, parsed, kMaxLayouts);
-  layouts_.assign(parsed, parsed + count);
-  if (layouts_.empty()) layouts_.push_back({2, 2});
-  for (const ChannelLayout& layout : layouts_) {
-    maxInputs_ = std::max(maxInputs_, layout.inputs);
-    maxOutputs_ = std::max(maxOutputs_, layout.outputs);
-  }
+  ChannelLayouts layouts = ReadChannelLayouts(plugin_->Config().channelIO);
+  layouts_ = std::move(layouts.list);
+  maxInputs_ = layouts.maxInputs;
+  maxOutputs_ = layouts.maxOutputs;
   // The widest layout until the host asks for another: the last of the list, stereo for "1-1 1-2 2-2".
   input_.arrangement = ArrangementFor(layouts_.back().inputs);
   output_.arrangement = ArrangementFor(layouts_.back().outputs);
