@@ -20,16 +20,14 @@ class AudioBlock : public testing_support::EngineTest {
   }
 };
 
-TEST_F(AudioBlock, ChannelLayoutsBitForBit) {
-  auto k = Make();
-  constexpr int kFrames = 257;
-  auto left = Noise(kFrames, 1.7), right = Noise(kFrames, 2.3);
-  left[3] = -0.0;
-  right[5] = 1e-310;  // a denormal passes untouched
-  const double* ins[2] = {left.data(), right.data()};
+// Every layout of the list, bit for bit, through one of the two entry points.
+template <typename Sample, typename Process>
+void ExpectLayoutsBitForBit(std::vector<Sample> left, std::vector<Sample> right, Process process) {
+  const auto frames = static_cast<int>(left.size());
+  const Sample* ins[2] = {left.data(), right.data()};
   struct Case {
     int nIn, nOut;
-    std::vector<const std::vector<double>*> expected;  // null: silence
+    std::vector<const std::vector<Sample>*> expected;  // null: silence
   };
   const Case cases[] = {
       {2, 2, {&left, &right}},
@@ -38,20 +36,31 @@ TEST_F(AudioBlock, ChannelLayoutsBitForBit) {
       {0, 2, {nullptr, nullptr}},
   };
   for (const Case& c : cases) {
-    std::vector<std::vector<double>> outs(static_cast<std::size_t>(c.nOut), std::vector<double>(kFrames, 7.0));
-    std::vector<double*> outPtrs;
+    std::vector<std::vector<Sample>> outs(static_cast<std::size_t>(c.nOut), std::vector<Sample>(left.size(), 7));
+    std::vector<Sample*> outPtrs;
     for (auto& o : outs) outPtrs.push_back(o.data());
-    k->ProcessAudio(ins, c.nIn, outPtrs.data(), c.nOut, kFrames);
+    process(ins, c.nIn, outPtrs.data(), c.nOut, frames);
     for (int i = 0; i < c.nOut; ++i) {
       const auto& out = outs[static_cast<std::size_t>(i)];
-      if (c.expected[static_cast<std::size_t>(i)] == nullptr) {
-        for (double s : out) EXPECT_EQ(s, 0.0);
+      const std::vector<Sample>* expected = c.expected[static_cast<std::size_t>(i)];
+      if (expected == nullptr) {
+        for (Sample s : out) EXPECT_EQ(s, Sample{0});
       } else {
-        EXPECT_EQ(std::memcmp(out.data(), c.expected[static_cast<std::size_t>(i)]->data(), sizeof(double) * kFrames), 0)
-            << c.nIn << "-" << c.nOut << " channel " << i;
+        EXPECT_EQ(std::memcmp(out.data(), expected->data(), sizeof(Sample) * left.size()), 0)
+            << c.nIn << "-" << c.nOut << " channel " << i << " of " << sizeof(Sample) * 8 << "-bit samples";
       }
     }
   }
+}
+
+TEST_F(AudioBlock, ChannelLayoutsBitForBit) {
+  auto k = Make();
+  auto left = Noise(257, 1.7), right = Noise(257, 2.3);
+  left[3] = -0.0;
+  right[5] = 1e-310;  // a denormal passes untouched
+  ExpectLayoutsBitForBit(left, right, [&](const double* const* in, int nIn, double* const* out, int nOut, int n) {
+    k->ProcessAudio(in, nIn, out, nOut, n);
+  });
 }
 
 TEST_F(AudioBlock, FloatChannelLayoutsBitForBit) {
@@ -64,32 +73,9 @@ TEST_F(AudioBlock, FloatChannelLayoutsBitForBit) {
   }
   left[2] = -0.0f;
   right[4] = 1e-40f;  // a denormal passes untouched
-  const float* ins[2] = {left.data(), right.data()};
-  struct Case {
-    int nIn, nOut;
-    std::vector<const std::vector<float>*> expected;  // null: silence
-  };
-  const Case cases[] = {
-      {2, 2, {&left, &right}},
-      {1, 1, {&left}},
-      {1, 2, {&left, &left}},
-      {0, 2, {nullptr, nullptr}},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::vector<float>> outs(static_cast<std::size_t>(c.nOut), std::vector<float>(kFrames, 7.0f));
-    std::vector<float*> outPtrs;
-    for (auto& o : outs) outPtrs.push_back(o.data());
-    EXPECT_TRUE(k->ProcessAudioFloat(ins, c.nIn, outPtrs.data(), c.nOut, kFrames));
-    for (int i = 0; i < c.nOut; ++i) {
-      const auto& out = outs[static_cast<std::size_t>(i)];
-      if (c.expected[static_cast<std::size_t>(i)] == nullptr) {
-        for (float s : out) EXPECT_EQ(s, 0.0f);
-      } else {
-        EXPECT_EQ(std::memcmp(out.data(), c.expected[static_cast<std::size_t>(i)]->data(), sizeof(float) * kFrames), 0)
-            << c.nIn << "-" << c.nOut << " channel " << i;
-      }
-    }
-  }
+  ExpectLayoutsBitForBit(left, right, [&](const float* const* in, int nIn, float* const* out, int nOut, int n) {
+    EXPECT_TRUE(k->ProcessAudioFloat(in, nIn, out, nOut, n));
+  });
   // In place, the buffer stays as it was.
   auto copy = left;
   float* io[1] = {left.data()};
