@@ -264,13 +264,23 @@ void DrawFrame(vg::Context& vg) {
   vg.Restore();
 }
 
+// A design-size canvas at a device scale, with the editor's fonts registered.
+struct Canvas {
+  Canvas(float scale, int threads)
+      : image(static_cast<int>(kWidth * scale), static_cast<int>(kHeight * scale)) {
+    vg.SetRenderThreads(threads);
+    RegisterFonts(vg);
+  }
+  vg::Context vg;
+  vg::Image image;
+};
+
 // Arguments: device scale, render threads.
 void BM_FullFrame(benchmark::State& state) {
   const float scale = static_cast<float>(state.range(0));
-  vg::Context vg;
-  vg.SetRenderThreads(static_cast<int>(state.range(1)));
-  RegisterFonts(vg);
-  vg::Image image(static_cast<int>(kWidth * scale), static_cast<int>(kHeight * scale));
+  Canvas canvas(scale, static_cast<int>(state.range(1)));
+  vg::Context& vg = canvas.vg;
+  vg::Image& image = canvas.image;
   for (auto _ : state) {
     vg.BeginFrame(image, kWidth, kHeight, scale);
     DrawFrame(vg);
@@ -291,10 +301,9 @@ BENCHMARK(BM_FullFrame)
 // The redraw a running clock causes ten times a second: the left card with its clock, within a scissor.
 void BM_ClockRedraw(benchmark::State& state) {
   const float scale = static_cast<float>(state.range(0));
-  vg::Context vg;
-  vg.SetRenderThreads(static_cast<int>(state.range(1)));
-  RegisterFonts(vg);
-  vg::Image image(static_cast<int>(kWidth * scale), static_cast<int>(kHeight * scale));
+  Canvas canvas(scale, static_cast<int>(state.range(1)));
+  vg::Context& vg = canvas.vg;
+  vg::Image& image = canvas.image;
   vg.BeginFrame(image, kWidth, kHeight, scale);
   DrawFrame(vg);
   vg.EndFrame();
@@ -314,9 +323,9 @@ BENCHMARK(BM_ClockRedraw)
 
 void BM_CardShadow(benchmark::State& state) {
   const float scale = static_cast<float>(state.range(0));
-  vg::Context vg;
-  vg.SetRenderThreads(1);
-  vg::Image image(static_cast<int>(kWidth * scale), static_cast<int>(kHeight * scale));
+  Canvas canvas(scale, 1);
+  vg::Context& vg = canvas.vg;
+  vg::Image& image = canvas.image;
   for (auto _ : state) {
     vg.BeginFrame(image, kWidth, kHeight, scale);
     vg.BeginPath();
@@ -330,10 +339,9 @@ BENCHMARK(BM_CardShadow)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseReal
 
 void BM_SpacedLabel(benchmark::State& state) {
   const float scale = static_cast<float>(state.range(0));
-  vg::Context vg;
-  vg.SetRenderThreads(1);
-  RegisterFonts(vg);
-  vg::Image image(static_cast<int>(kWidth * scale), static_cast<int>(kHeight * scale));
+  Canvas canvas(scale, 1);
+  vg::Context& vg = canvas.vg;
+  vg::Image& image = canvas.image;
   for (auto _ : state) {
     vg.BeginFrame(image, kWidth, kHeight, scale);
     Label(vg, 71, 105, "PROJECT TIME", 18.5f, kTextMuted, 4, 0);
@@ -344,10 +352,9 @@ BENCHMARK(BM_SpacedLabel)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRea
 
 void BM_GlowLabel(benchmark::State& state) {
   const float scale = static_cast<float>(state.range(0));
-  vg::Context vg;
-  vg.SetRenderThreads(1);
-  RegisterFonts(vg);
-  vg::Image image(static_cast<int>(kWidth * scale), static_cast<int>(kHeight * scale));
+  Canvas canvas(scale, 1);
+  vg::Context& vg = canvas.vg;
+  vg::Image& image = canvas.image;
   for (auto _ : state) {
     vg.BeginFrame(image, kWidth, kHeight, scale);
     vg.FontFace("Saira");
