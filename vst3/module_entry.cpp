@@ -1,6 +1,7 @@
 // The VST3 module of "QV Korvelin Free": the exported entry points, over the framework's factory with the one class
 // the engine describes.
 #include "vst3_abi/module_entry.h"
+#include "fw/abi_guard.h"
 #include "fw/vst3/vst3_module.h"
 #include "korvelin/vst3_class_info.h"
 
@@ -48,5 +49,5 @@ bool ExitDll() {
   return fw::Vst3ModuleExit();
 }
 vst3_abi::IPluginFactory* GetPluginFactory() {
-  return fw::Vst3GetPluginFactory(korvelin::kClassDescription);
+  return fw::AbiGuard(nullptr, [] { return fw::Vst3GetPluginFactory(korvelin::kClassDescription); });
 }

@@ -3,6 +3,7 @@
 
 #include "clap_abi/entry.h"
 #include "descriptor.h"
+#include "fw/abi_guard.h"
 #include "plugin_factory.h"
 
 namespace korvelin {
@@ -10,12 +11,14 @@ namespace {
 
 // Reference-counted: hosts may init and deinit more than once.
 bool Init(const char*) {
-  AcquireDescriptor();
-  return true;
+  return fw::AbiGuard(false, [] {
+    AcquireDescriptor();
+    return true;
+  });
 }
 
 void Deinit() {
-  ReleaseDescriptor();
+  fw::AbiGuard([] { ReleaseDescriptor(); });
 }
 
 const void* GetFactory(const char* factoryId) {

@@ -1,6 +1,7 @@
 // C-ABI trampolines of "clap.gui" and "clap.posix-fd-support".
 #include "clap_extensions.h"
 #include "clap_wrapper.h"
+#include "fw/abi_guard.h"
 
 namespace fw {
 
@@ -9,7 +10,7 @@ using namespace clap_abi;
 namespace {
 
 bool IsApiSupported(const clap_abi::Plugin* plugin, const char* api, bool isFloating) {
-  return ClapWrapper::From(plugin)->GuiIsApiSupported(api, isFloating);
+  return AbiGuard(false, [&] { return ClapWrapper::From(plugin)->GuiIsApiSupported(api, isFloating); });
 }
 bool GetPreferredApi(const clap_abi::Plugin*, const char** api, bool* isFloating) {
   if (api == nullptr || isFloating == nullptr) return false;
@@ -18,17 +19,18 @@ bool GetPreferredApi(const clap_abi::Plugin*, const char** api, bool* isFloating
   return true;
 }
 bool Create(const clap_abi::Plugin* plugin, const char* api, bool isFloating) {
-  return ClapWrapper::From(plugin)->GuiCreate(api, isFloating);
+  return AbiGuard(false, [&] { return ClapWrapper::From(plugin)->GuiCreate(api, isFloating); });
 }
 void DestroyGui(const clap_abi::Plugin* plugin) {
-  ClapWrapper::From(plugin)->GuiDestroy();
+  AbiGuard([&] { ClapWrapper::From(plugin)->GuiDestroy(); });
 }
 // The editor's scale is the user's own (corner grip, saved with the state): the host's is not applied.
 bool SetScale(const clap_abi::Plugin*, double) {
   return false;
 }
 bool GetSize(const clap_abi::Plugin* plugin, std::uint32_t* width, std::uint32_t* height) {
-  return width != nullptr && height != nullptr && ClapWrapper::From(plugin)->GuiGetSize(*width, *height);
+  return width != nullptr && height != nullptr &&
+         AbiGuard(false, [&] { return ClapWrapper::From(plugin)->GuiGetSize(*width, *height); });
 }
 bool CanResize(const clap_abi::Plugin*) {
   return false;
@@ -37,13 +39,14 @@ bool GetResizeHints(const clap_abi::Plugin*, GuiResizeHints*) {
   return false;
 }
 bool AdjustSize(const clap_abi::Plugin* plugin, std::uint32_t* width, std::uint32_t* height) {
-  return width != nullptr && height != nullptr && ClapWrapper::From(plugin)->GuiAdjustSize(*width, *height);
+  return width != nullptr && height != nullptr &&
+         AbiGuard(false, [&] { return ClapWrapper::From(plugin)->GuiAdjustSize(*width, *height); });
 }
 bool SetSize(const clap_abi::Plugin* plugin, std::uint32_t width, std::uint32_t height) {
-  return ClapWrapper::From(plugin)->GuiSetSize(width, height);
+  return AbiGuard(false, [&] { return ClapWrapper::From(plugin)->GuiSetSize(width, height); });
 }
 bool SetParent(const clap_abi::Plugin* plugin, const clap_abi::Window* window) {
-  return window != nullptr && ClapWrapper::From(plugin)->GuiSetParent(*window);
+  return window != nullptr && AbiGuard(false, [&] { return ClapWrapper::From(plugin)->GuiSetParent(*window); });
 }
 // Floating windows are not offered.
 bool SetTransient(const clap_abi::Plugin*, const clap_abi::Window*) {
@@ -51,14 +54,14 @@ bool SetTransient(const clap_abi::Plugin*, const clap_abi::Window*) {
 }
 void SuggestTitle(const clap_abi::Plugin*, const char*) {}
 bool Show(const clap_abi::Plugin* plugin) {
-  return ClapWrapper::From(plugin)->GuiShow(true);
+  return AbiGuard(false, [&] { return ClapWrapper::From(plugin)->GuiShow(true); });
 }
 bool Hide(const clap_abi::Plugin* plugin) {
-  return ClapWrapper::From(plugin)->GuiShow(false);
+  return AbiGuard(false, [&] { return ClapWrapper::From(plugin)->GuiShow(false); });
 }
 
 void OnFd(const clap_abi::Plugin* plugin, int fd, PosixFdFlags flags) {
-  ClapWrapper::From(plugin)->OnFd(fd, flags);
+  AbiGuard([&] { ClapWrapper::From(plugin)->OnFd(fd, flags); });
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // C-ABI trampolines of the CLAP plug-in record, and the creation of an instance. They only cast and forward; the
 // logic is in ClapWrapper.
-#include <exception>
 #include <memory>
 
 #include "clap_extensions.h"
 #include "clap_wrapper.h"
+#include "fw/abi_guard.h"
 #include "fw/formats/ui_context.h"
 
 namespace fw {
@@ -14,19 +14,19 @@ using namespace clap_abi;
 namespace {
 
 bool Init(const clap_abi::Plugin* plugin) {
-  return ClapWrapper::From(plugin)->Init();
+  return AbiGuard(false, [&] { return ClapWrapper::From(plugin)->Init(); });
 }
 // The wrapper owns the plug-in object: deleting it ends the instance.
 void Destroy(const clap_abi::Plugin* plugin) {
-  delete ClapWrapper::From(plugin);
+  AbiGuard([&] { delete ClapWrapper::From(plugin); });
 }
 
 bool Activate(const clap_abi::Plugin* plugin, double sampleRate, std::uint32_t minFrames, std::uint32_t maxFrames) {
-  return ClapWrapper::From(plugin)->Activate(sampleRate, minFrames, maxFrames);
+  return AbiGuard(false, [&] { return ClapWrapper::From(plugin)->Activate(sampleRate, minFrames, maxFrames); });
 }
 
 void Deactivate(const clap_abi::Plugin* plugin) {
-  ClapWrapper::From(plugin)->Deactivate();
+  AbiGuard([&] { ClapWrapper::From(plugin)->Deactivate(); });
 }
 bool StartProcessing(const clap_abi::Plugin* plugin) {
   ClapWrapper::From(plugin)->SetProcessing(true);
@@ -40,11 +40,11 @@ void Reset(const clap_abi::Plugin*) {}
 
 ProcessStatus Process(const clap_abi::Plugin* plugin, const clap_abi::Process* process) {
   if (process == nullptr) return kProcessError;
-  return ClapWrapper::From(plugin)->Process(*process);
+  return AbiGuard(kProcessError, [&] { return ClapWrapper::From(plugin)->Process(*process); });
 }
 
 const void* GetExtension(const clap_abi::Plugin* plugin, const char* id) {
-  return ClapWrapper::From(plugin)->GetExtension(id);
+  return AbiGuard(nullptr, [&] { return ClapWrapper::From(plugin)->GetExtension(id); });
 }
 void OnMainThread(const clap_abi::Plugin*) {}
 
@@ -69,17 +69,15 @@ clap_abi::Plugin MakeClapRecord(const PluginDescriptor* descriptor, void* plugin
 
 const clap_abi::Plugin* CreateClapPlugin(const PluginDescriptor* descriptor, const Host* host, ClapCreateFunc create) {
   if (descriptor == nullptr || host == nullptr || create == nullptr) return nullptr;
-  try {
+  // Null is the standard's answer for a failed creation.
+  return AbiGuard(nullptr, [&]() -> const clap_abi::Plugin* {
     auto wrapper = std::make_unique<ClapWrapper>(descriptor, host);
     UiLock lock(UiMutex());
     std::unique_ptr<fw::Plugin> plugin = create(InstanceInfo{descriptor, host});
     if (!plugin) return nullptr;
     wrapper->Adopt(std::move(plugin));
     return wrapper.release()->Record();
-  } catch (const std::exception&) {
-    // Nothing may unwind into the host: null is the standard's answer for a failed creation.
-    return nullptr;
-  }
+  });
 }
 
 }  // namespace fw

@@ -1,6 +1,7 @@
 // C-ABI trampolines of "clap.audio-ports" and "clap.audio-ports-config".
 #include "clap_extensions.h"
 #include "clap_wrapper.h"
+#include "fw/abi_guard.h"
 
 namespace fw {
 
@@ -9,23 +10,23 @@ using namespace clap_abi;
 namespace {
 
 std::uint32_t PortCount(const clap_abi::Plugin* plugin, bool isInput) {
-  return ClapWrapper::From(plugin)->PortCount(isInput);
+  return AbiGuard(0u, [&] { return ClapWrapper::From(plugin)->PortCount(isInput); });
 }
 
 bool PortGet(const clap_abi::Plugin* plugin, std::uint32_t index, bool isInput, AudioPortInfo* info) {
-  return info != nullptr && ClapWrapper::From(plugin)->PortInfo(index, isInput, *info);
+  return info != nullptr && AbiGuard(false, [&] { return ClapWrapper::From(plugin)->PortInfo(index, isInput, *info); });
 }
 
 std::uint32_t ConfigCount(const clap_abi::Plugin* plugin) {
-  return ClapWrapper::From(plugin)->ConfigCount();
+  return AbiGuard(0u, [&] { return ClapWrapper::From(plugin)->ConfigCount(); });
 }
 
 bool ConfigGet(const clap_abi::Plugin* plugin, std::uint32_t index, AudioPortsConfig* config) {
-  return config != nullptr && ClapWrapper::From(plugin)->ConfigInfo(index, *config);
+  return config != nullptr && AbiGuard(false, [&] { return ClapWrapper::From(plugin)->ConfigInfo(index, *config); });
 }
 
 bool ConfigSelect(const clap_abi::Plugin* plugin, Id configId) {
-  return ClapWrapper::From(plugin)->SelectConfig(configId);
+  return AbiGuard(false, [&] { return ClapWrapper::From(plugin)->SelectConfig(configId); });
 }
 
 }  // namespace

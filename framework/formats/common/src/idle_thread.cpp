@@ -1,5 +1,6 @@
 #include "fw/formats/idle_thread.h"
 
+#include "fw/abi_guard.h"
 #include "fw/formats/ui_context.h"
 
 namespace fw {
@@ -36,7 +37,8 @@ void IdleThread::Run(std::chrono::milliseconds period) {
         std::lock_guard<std::mutex> lock(stopMutex_);
         stopping = stop_;
       }
-      if (!stopping) tick_();
+      // An exception must not end the thread, and with it the process.
+      if (!stopping) AbiGuard([this] { tick_(); });
     }
     // A late tick does not make the following ones come faster.
     due += period;

@@ -2,6 +2,7 @@
 // forward; the logic is in Vst3Plugin.
 #include <cstring>
 
+#include "fw/abi_guard.h"
 #include "vst3_component.h"
 
 namespace fw {
@@ -46,10 +47,10 @@ std::uint32_t Vst3Component::Release() {
 }
 
 TResult Vst3Component::Initialize(FUnknown* context) {
-  return logic_.Initialize(context);
+  return AbiGuard(kInternalError, [&] { return logic_.Initialize(context); });
 }
 TResult Vst3Component::Terminate() {
-  return logic_.Terminate();
+  return AbiGuard(kInternalError, [&] { return logic_.Terminate(); });
 }
 
 TResult Vst3Component::GetControllerClassId(char* classId) {
@@ -63,11 +64,11 @@ TResult Vst3Component::SetIoMode(IoMode) {
 }
 
 std::int32_t Vst3Component::GetBusCount(MediaType type, BusDirection dir) {
-  return logic_.GetBusCount(type, dir);
+  return AbiGuard(0, [&] { return logic_.GetBusCount(type, dir); });
 }
 
 TResult Vst3Component::GetBusInfo(MediaType type, BusDirection dir, std::int32_t index, BusInfo& bus) {
-  return logic_.GetBusInfo(type, dir, index, bus);
+  return AbiGuard(kInternalError, [&] { return logic_.GetBusInfo(type, dir, index, bus); });
 }
 
 TResult Vst3Component::GetRoutingInfo(RoutingInfo&, RoutingInfo&) {
@@ -75,17 +76,17 @@ TResult Vst3Component::GetRoutingInfo(RoutingInfo&, RoutingInfo&) {
 }
 
 TResult Vst3Component::ActivateBus(MediaType type, BusDirection dir, std::int32_t index, TBool state) {
-  return logic_.ActivateBus(type, dir, index, state != 0);
+  return AbiGuard(kInternalError, [&] { return logic_.ActivateBus(type, dir, index, state != 0); });
 }
 
 TResult Vst3Component::SetActive(TBool state) {
-  return logic_.SetActive(state != 0);
+  return AbiGuard(kInternalError, [&] { return logic_.SetActive(state != 0); });
 }
 TResult Vst3Component::SetState(IBStream* state) {
-  return logic_.SetState(state);
+  return AbiGuard(kInternalError, [&] { return logic_.SetState(state); });
 }
 TResult Vst3Component::GetState(IBStream* state) {
-  return logic_.GetState(state);
+  return AbiGuard(kInternalError, [&] { return logic_.GetState(state); });
 }
 
 }  // namespace fw

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "fw/abi_guard.h"
 #include "fw/formats/ui_context.h"
 #include "fw/formats/utf_text.h"
 #include "vst3_abi/component.h"
@@ -153,15 +154,12 @@ TResult Vst3Factory::CreateInstance(const char* cid, const char* iid, void** obj
   *obj = nullptr;
   if (!IsOurClass(cid) || description_.create == nullptr) return kNoInterface;
   FUnknown* context = TakeContext();
-  Vst3Component* component = nullptr;
-  try {
+  // A failed construction is reported as such.
+  Vst3Component* component = AbiGuard(nullptr, [&]() -> Vst3Component* {
     UiLock lock(UiMutex());
     std::unique_ptr<Plugin> plugin = description_.create(nullptr);
-    if (plugin) component = new Vst3Component(std::move(plugin), context);
-  } catch (const std::exception&) {
-    // Nothing may unwind into the host: a failed construction is reported as such.
-    component = nullptr;
-  }
+    return plugin ? new Vst3Component(std::move(plugin), context) : nullptr;
+  });
   if (context != nullptr) context->Release();
   if (component == nullptr) return kOutOfMemory;
   const TResult result = component->QueryInterface(iid, obj);

@@ -1,5 +1,6 @@
 #include "vst3_idle_timer.h"
 
+#include "fw/abi_guard.h"
 #include "vst3_plugin.h"
 
 namespace fw {
@@ -30,7 +31,7 @@ std::uint32_t Vst3IdleTimer::Release() {
 }
 
 void Vst3IdleTimer::OnTimer() {
-  if (Vst3Plugin* owner = owner_.load()) owner->TickIdle();
+  if (Vst3Plugin* owner = owner_.load()) AbiGuard([owner] { owner->TickIdle(); });
 }
 
 }  // namespace fw

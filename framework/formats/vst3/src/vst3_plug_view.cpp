@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fw/abi_guard.h"
 #include "fw/formats/ui_context.h"
 #include "fw/graphics.h"
 #include "vst3_plugin.h"
@@ -41,7 +42,7 @@ Vst3PlugView::Vst3PlugView(FUnknown* owner, Vst3Plugin& logic) : owner_(owner), 
 
 Vst3PlugView::~Vst3PlugView() {
   Detach();
-  SetFrame(nullptr);
+  UseFrame(nullptr);
   {
     UiLock lock(UiMutex());
     if (logic_.GetPlugin().GetEditor() != nullptr) logic_.GetPlugin().CloseEditor();
@@ -64,7 +65,7 @@ TResult Vst3PlugView::IsPlatformTypeSupported(FIdString type) {
   return type != nullptr && std::strcmp(type, kPlatformTypeX11EmbedWindowId) == 0 ? kResultTrue : kResultFalse;
 }
 
-TResult Vst3PlugView::Attached(void* parent, FIdString type) {
+TResult Vst3PlugView::AttachToParent(void* parent, FIdString type) {
   if (IsPlatformTypeSupported(type) != kResultTrue || parent == nullptr) return kResultFalse;
   {
     UiLock lock(UiMutex());
@@ -95,7 +96,7 @@ TResult Vst3PlugView::Attached(void* parent, FIdString type) {
   return kResultTrue;
 }
 
-TResult Vst3PlugView::Removed() {
+TResult Vst3PlugView::RemoveFromParent() {
   Detach();
   UiLock lock(UiMutex());
   if (logic_.GetPlugin().GetEditor() != nullptr) logic_.GetPlugin().CloseEditor();
@@ -143,14 +144,14 @@ TResult Vst3PlugView::OnKeyUp(TChar, std::int16_t, std::int16_t) {
   return kResultFalse;
 }
 
-TResult Vst3PlugView::GetSize(ViewRect* size) {
+TResult Vst3PlugView::ReportSize(ViewRect* size) {
   if (size == nullptr) return kInvalidArgument;
   UiLock lock(UiMutex());
   *size = size_;
   return kResultTrue;
 }
 
-TResult Vst3PlugView::OnSize(ViewRect* newSize) {
+TResult Vst3PlugView::TakeHostSize(ViewRect* newSize) {
   if (newSize == nullptr) return kInvalidArgument;
   UiLock lock(UiMutex());
   size_ = *newSize;
@@ -158,7 +159,7 @@ TResult Vst3PlugView::OnSize(ViewRect* newSize) {
   return kResultTrue;
 }
 
-TResult Vst3PlugView::OnFocus(TBool state) {
+TResult Vst3PlugView::TakeFocusChange(TBool state) {
   UiLock lock(UiMutex());
   if (state == 0) {
     if (auto* graphics = dynamic_cast<Graphics*>(logic_.GetPlugin().GetEditor())) graphics->OnFocusLost();
@@ -166,7 +167,7 @@ TResult Vst3PlugView::OnFocus(TBool state) {
   return kResultOk;
 }
 
-TResult Vst3PlugView::SetFrame(IPlugFrame* frame) {
+TResult Vst3PlugView::UseFrame(IPlugFrame* frame) {
   UiLock lock(UiMutex());
   if (runLoop_ != nullptr && handler_ == nullptr) {
     runLoop_->Release();
@@ -182,7 +183,7 @@ TResult Vst3PlugView::CanResize() {
   return kResultFalse;
 }
 
-TResult Vst3PlugView::CheckSizeConstraint(ViewRect* rect) {
+TResult Vst3PlugView::ConstrainSize(ViewRect* rect) {
   if (rect == nullptr) return kInvalidArgument;
   UiLock lock(UiMutex());
   const ViewRect wanted = EditorRect();
@@ -199,6 +200,30 @@ void Vst3PlugView::OnFdReady() {
 void Vst3PlugView::OnFrameTimer() {
   UiLock lock(UiMutex());
   if (window_ != nullptr) window_->Tick();
+}
+
+// ---- C-ABI trampolines: IPlugView -----------------------------------------------------------------------------------
+
+TResult Vst3PlugView::Attached(void* parent, FIdString type) {
+  return AbiGuard(kInternalError, [&] { return AttachToParent(parent, type); });
+}
+TResult Vst3PlugView::Removed() {
+  return AbiGuard(kInternalError, [&] { return RemoveFromParent(); });
+}
+TResult Vst3PlugView::GetSize(ViewRect* size) {
+  return AbiGuard(kInternalError, [&] { return ReportSize(size); });
+}
+TResult Vst3PlugView::OnSize(ViewRect* newSize) {
+  return AbiGuard(kInternalError, [&] { return TakeHostSize(newSize); });
+}
+TResult Vst3PlugView::OnFocus(TBool state) {
+  return AbiGuard(kInternalError, [&] { return TakeFocusChange(state); });
+}
+TResult Vst3PlugView::SetFrame(IPlugFrame* frame) {
+  return AbiGuard(kInternalError, [&] { return UseFrame(frame); });
+}
+TResult Vst3PlugView::CheckSizeConstraint(ViewRect* rect) {
+  return AbiGuard(kInternalError, [&] { return ConstrainSize(rect); });
 }
 
 // ---- C-ABI trampolines: FUnknown of the view ------------------------------------------------------------------------
@@ -251,11 +276,11 @@ std::uint32_t Vst3ViewHandler::Release() {
 }
 
 void Vst3ViewHandler::OnFdIsSet(FileDescriptor) {
-  if (Vst3PlugView* view = view_.load()) view->OnFdReady();
+  if (Vst3PlugView* view = view_.load()) AbiGuard([view] { view->OnFdReady(); });
 }
 
 void Vst3ViewHandler::OnTimer() {
-  if (Vst3PlugView* view = view_.load()) view->OnFrameTimer();
+  if (Vst3PlugView* view = view_.load()) AbiGuard([view] { view->OnFrameTimer(); });
 }
 
 }  // namespace fw

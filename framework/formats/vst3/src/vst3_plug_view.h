@@ -55,6 +55,15 @@ class Vst3PlugView final : public vst3_abi::IPlugView {
   Vst3PlugView(vst3_abi::FUnknown* owner, Vst3Plugin& logic);
   ~Vst3PlugView();
 
+  // The logic behind the IPlugView calls of the same purpose.
+  vst3_abi::TResult AttachToParent(void* parent, vst3_abi::FIdString type);
+  vst3_abi::TResult RemoveFromParent();
+  vst3_abi::TResult ReportSize(vst3_abi::ViewRect* size);
+  vst3_abi::TResult TakeHostSize(vst3_abi::ViewRect* newSize);
+  vst3_abi::TResult TakeFocusChange(vst3_abi::TBool state);
+  vst3_abi::TResult UseFrame(vst3_abi::IPlugFrame* frame);
+  vst3_abi::TResult ConstrainSize(vst3_abi::ViewRect* rect);
+
   void Detach();
   void StopRunLoop();
   void AskHostForSize(int pixelWidth, int pixelHeight);
