@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "resources/fonts.h"
@@ -266,19 +267,17 @@ void DrawFrame(vg::Context& vg) {
 
 // A design-size canvas at a device scale, with the editor's fonts registered.
 struct Canvas {
-  Canvas(float scale, int threads)
-      : image(static_cast<int>(kWidth * scale), static_cast<int>(kHeight * scale)) {
-    vg.SetRenderThreads(threads);
+  explicit Canvas(float scale) : image(static_cast<int>(kWidth * scale), static_cast<int>(kHeight * scale)) {
     RegisterFonts(vg);
   }
   vg::Context vg;
   vg::Image image;
 };
 
-// Arguments: device scale, render threads.
+// Argument: device scale. Drawn on the calling thread, as the editor draws.
 void BM_FullFrame(benchmark::State& state) {
   const float scale = static_cast<float>(state.range(0));
-  Canvas canvas(scale, static_cast<int>(state.range(1)));
+  Canvas canvas(scale);
   vg::Context& vg = canvas.vg;
   vg::Image& image = canvas.image;
   for (auto _ : state) {
@@ -288,42 +287,30 @@ void BM_FullFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(image.Data());
   }
 }
-BENCHMARK(BM_FullFrame)
-    ->Args({1, 1})
-    ->Args({2, 1})
-    ->Args({1, 2})
-    ->Args({2, 2})
-    ->Args({1, 4})
-    ->Args({2, 4})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_FullFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The redraw a running clock causes ten times a second: the left card with its clock, within a scissor.
+// The redraw a running clock causes once a second: the clock figure's box of the left card.
 void BM_ClockRedraw(benchmark::State& state) {
   const float scale = static_cast<float>(state.range(0));
-  Canvas canvas(scale, static_cast<int>(state.range(1)));
+  Canvas canvas(scale);
   vg::Context& vg = canvas.vg;
   vg::Image& image = canvas.image;
   vg.BeginFrame(image, kWidth, kHeight, scale);
   DrawFrame(vg);
   vg.EndFrame();
+  const vg::PixelBox clock{static_cast<int>(60 * scale), static_cast<int>(96 * scale), static_cast<int>(564 * scale),
+                          static_cast<int>(246 * scale)};
   for (auto _ : state) {
-    vg.BeginFrame(image, kWidth, kHeight, scale);
-    vg.Scissor(44, 78, 532, 185);
+    vg.BeginFrame(image, kWidth, kHeight, scale, std::span(&clock, 1));
     DrawFrame(vg);
     vg.EndFrame();
   }
 }
-BENCHMARK(BM_ClockRedraw)
-    ->Args({1, 1})
-    ->Args({2, 1})
-    ->Args({2, 4})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ClockRedraw)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CardShadow(benchmark::State& state) {
   const float scale = static_cast<float>(state.range(0));
-  Canvas canvas(scale, 1);
+  Canvas canvas(scale);
   vg::Context& vg = canvas.vg;
   vg::Image& image = canvas.image;
   for (auto _ : state) {
@@ -339,7 +326,7 @@ BENCHMARK(BM_CardShadow)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseReal
 
 void BM_SpacedLabel(benchmark::State& state) {
   const float scale = static_cast<float>(state.range(0));
-  Canvas canvas(scale, 1);
+  Canvas canvas(scale);
   vg::Context& vg = canvas.vg;
   vg::Image& image = canvas.image;
   for (auto _ : state) {
@@ -352,7 +339,7 @@ BENCHMARK(BM_SpacedLabel)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRea
 
 void BM_GlowLabel(benchmark::State& state) {
   const float scale = static_cast<float>(state.range(0));
-  Canvas canvas(scale, 1);
+  Canvas canvas(scale);
   vg::Context& vg = canvas.vg;
   vg::Image& image = canvas.image;
   for (auto _ : state) {

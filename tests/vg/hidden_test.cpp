@@ -6,15 +6,10 @@
 namespace vg_test {
 namespace {
 
-// At scale 4 the 200 x 200 frames are 640 K pixels, enough to be drawn in stripes when threads are allowed.
 constexpr float kScale = 4.0f;
 
-class HiddenTest : public VgTest, public testing::WithParamInterface<int> {
+class HiddenTest : public VgTest {
  protected:
-  void SetUp() override {
-    VgTest::SetUp();
-    ctx.SetRenderThreads(GetParam());
-  }
   // A red square under everything else.
   void Under() {
     ctx.BeginPath();
@@ -24,7 +19,7 @@ class HiddenTest : public VgTest, public testing::WithParamInterface<int> {
   }
 };
 
-TEST_P(HiddenTest, TranslucentShapesHideNothing) {
+TEST_F(HiddenTest, TranslucentShapesHideNothing) {
   Begin(200, 200, kScale);
   Under();
   ctx.BeginPath();
@@ -35,7 +30,7 @@ TEST_P(HiddenTest, TranslucentShapesHideNothing) {
   EXPECT_TRUE(Near(At(100, 100), P(255, 127, 127), 2));
 }
 
-TEST_P(HiddenTest, GradientWithATranslucentEndHidesNothing) {
+TEST_F(HiddenTest, GradientWithATranslucentEndHidesNothing) {
   Begin(200, 200, kScale);
   Under();
   ctx.BeginPath();
@@ -46,7 +41,7 @@ TEST_P(HiddenTest, GradientWithATranslucentEndHidesNothing) {
   EXPECT_TRUE(Near(At(100, 170), P(240, 0, 15), 8));  // mostly the red below
 }
 
-TEST_P(HiddenTest, AShapeWithAHoleShowsWhatIsUnderTheHole) {
+TEST_F(HiddenTest, AShapeWithAHoleShowsWhatIsUnderTheHole) {
   Begin(200, 200, kScale);
   Under();
   ctx.BeginPath();
@@ -60,13 +55,12 @@ TEST_P(HiddenTest, AShapeWithAHoleShowsWhatIsUnderTheHole) {
   EXPECT_TRUE(Near(At(50, 50), P(0, 0, 255)));
 }
 
-TEST_P(HiddenTest, OpaqueShapesCoverExactlyTheirOwnPixels) {
+TEST_F(HiddenTest, OpaqueShapesCoverExactlyTheirOwnPixels) {
   // A shadow, then opaque shapes over it: every pixel must be what drawing all of it gives.
   vg::Image reference(800, 800);
   {
     vg::Context plain;
     for (const resources::EmbeddedFont& font : resources::EditorFonts()) plain.CreateFontMem(font.name, font.bytes);
-    plain.SetRenderThreads(1);
     plain.BeginFrame(reference, 200, 200, kScale);
     plain.BeginPath();
     plain.Rect(0, 0, 200, 200);
@@ -105,7 +99,7 @@ TEST_P(HiddenTest, OpaqueShapesCoverExactlyTheirOwnPixels) {
   EXPECT_TRUE(Near(At(62, 62), P(43, 45, 48), 2));    // circle, in the green square's rounded corner
 }
 
-TEST_P(HiddenTest, ShapesThatDeclareACoverDrawLikePlainPaths) {
+TEST_F(HiddenTest, ShapesThatDeclareACoverDrawLikePlainPaths) {
   // Rectangles and rounded rectangles declare the pixels they cover; a path drawn with lines declares none. The
   // same paint must give the same colours either way. Left: a rounded rectangle; right: the copy.
   const vg::Paint paints[] = {
@@ -147,8 +141,6 @@ TEST_P(HiddenTest, ShapesThatDeclareACoverDrawLikePlainPaths) {
   End();
   for (float x = 2; x < 98; x += 3) EXPECT_TRUE(Near(At(x, 100), At(x + 100, 100), 1)) << x;
 }
-
-INSTANTIATE_TEST_SUITE_P(Threads, HiddenTest, testing::Values(1, 4));
 
 }  // namespace
 }  // namespace vg_test

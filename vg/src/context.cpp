@@ -6,7 +6,6 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
-#include <thread>
 
 #include "context_impl.h"
 
@@ -40,29 +39,11 @@ bool Finite(float v) { return std::isfinite(v); }
 
 // --- Impl --------------------------------------------------------------------------------------------------------
 
-Context::Impl::Impl() : freeType(detail::MakeFreeTypeLibrary()) {
-  threads = static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
-#if defined(__SANITIZE_THREAD__)
-  // Cairo and pixman are not built for ThreadSanitizer, whose reports of their internal pools would drown real
-  // findings: under it, frames draw on the caller's thread unless asked otherwise.
-  threads = 1;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-  threads = 1;
-#endif
-#endif
-}
+Context::Impl::Impl() : freeType(detail::MakeFreeTypeLibrary()) {}
 
 Context::Impl::~Impl() {
   list.Clear();   // lets go of the scaled fonts
   fonts.clear();  // before the FreeType library handle goes
-}
-
-void Context::Impl::SetThreads(int count) {
-  count = std::clamp(count, 1, 16);
-  if (count == threads) return;
-  threads = count;
-  pool.reset();  // made again when a frame needs it
 }
 
 Transform Context::Impl::ToDevice() const {
@@ -83,6 +64,7 @@ float Context::Impl::AverageScale() const {
 PixelRect Context::Impl::Limit() const {
   if (target == nullptr) return {};
   PixelRect limit{0, 0, target->Width(), target->Height()};
+  if (!redraw.empty()) limit = detail::Intersect(limit, redrawBounds);
   const State& s = Current();
   if (s.scissor) {
     const PixelRect scissor = detail::OuterPixels({s.scissorRect.minX * ratio, s.scissorRect.minY * ratio,
@@ -110,46 +92,27 @@ void Context::Impl::EndFrame() {
   if (target == nullptr) return;
   cairo_surface_t* surface = target->Surface();
   cairo_surface_flush(surface);
-  const int w = target->Width();
-  // Only the rows the frame drew on are worked through (a redraw of a few controls touches few of them).
-  const PixelRect extent = detail::Intersect(list.Extent(), {0, 0, w, target->Height()});
-  const int h = extent.y1 - extent.y0;
-  // Small drawings (a redraw of a few controls, a frame at scale 1) are not worth the threads' hand-over; large ones
-  // are drawn in stripes, several per thread so that a busy stripe does not hold up the rest. The threads start
-  // with the first frame that needs them.
-  constexpr long kParallelPixels = 512 * 1024;
-  constexpr int kMinStripeRows = 16;
-  const int stripes = threads > 1 && !extent.Empty() ? std::min(h / kMinStripeRows, threads * 4) : 1;
-  const bool parallel = static_cast<long>(extent.x1 - extent.x0) * h >= kParallelPixels && stripes >= 2;
-  if (parallel && !pool) pool = std::make_unique<detail::WorkerPool>(threads - 1);
-  list.Prepare(parallel ? pool.get() : nullptr);
-  if (extent.Empty()) {
-    // Nothing reached the image.
-  } else if (!parallel) {
+  const PixelRect whole{0, 0, target->Width(), target->Height()};
+  list.Prepare();
+  if (!redraw.empty()) {
     cairo_t* cr = cairo_create(surface);
-    list.Replay(cr, {0, 0, w, target->Height()});
+    for (const PixelRect& box : redraw) {
+      cairo_save(cr);
+      cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+      cairo_fill(cr);
+      cairo_restore(cr);
+      list.Replay(cr, box);
+    }
     cairo_destroy(cr);
-  } else {
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const auto count = static_cast<std::size_t>(stripes);
-    pool->Run(count, [&](std::size_t i) {
-      const int y0 = extent.y0 + static_cast<int>(static_cast<long>(h) * static_cast<long>(i) / stripes);
-      const int y1 = extent.y0 + static_cast<int>(static_cast<long>(h) * static_cast<long>(i + 1) / stripes);
-      // A surface of its own over the stripe's rows, so threads share no Cairo object.
-      unsigned char* first = data + static_cast<std::ptrdiff_t>(y0) * stride;
-      cairo_surface_t* rows = cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, w, y1 - y0, stride);
-      cairo_t* cr = cairo_create(rows);
-      cairo_translate(cr, 0.0, -y0);
-      list.Replay(cr, {0, y0, w, y1});
-      cairo_destroy(cr);
-      cairo_surface_finish(rows);
-      cairo_surface_destroy(rows);
-    });
-    cairo_surface_mark_dirty(surface);
+  } else if (!list.Empty()) {
+    cairo_t* cr = cairo_create(surface);
+    list.Replay(cr, whole);
+    cairo_destroy(cr);
   }
   cairo_surface_flush(surface);
   list.Clear();
+  redraw.clear();
   target = nullptr;
 }
 
@@ -165,11 +128,29 @@ void Context::BeginFrame(Image& target, float width, float height, float deviceP
   }
   impl_->EndFrame();
   impl_->list.Clear();
+  impl_->redraw.clear();
   impl_->target = &target;
   impl_->ratio = devicePixelRatio;
   impl_->depth = 1;
   impl_->Current() = Impl::State{};
   impl_->path.Clear();
+}
+
+void Context::BeginFrame(Image& target, float width, float height, float devicePixelRatio,
+                         std::span<const PixelBox> boxes) {
+  BeginFrame(target, width, height, devicePixelRatio);
+  Impl& m = *impl_;
+  const PixelRect whole{0, 0, target.Width(), target.Height()};
+  for (const PixelBox& b : boxes) {
+    const PixelRect box = detail::Intersect(b, whole);
+    if (box.Empty()) continue;
+    m.redrawBounds = m.redraw.empty() ? box
+                                      : PixelRect{std::min(m.redrawBounds.x0, box.x0), std::min(m.redrawBounds.y0, box.y0),
+                                                  std::max(m.redrawBounds.x1, box.x1), std::max(m.redrawBounds.y1, box.y1)};
+    m.redraw.push_back(box);
+  }
+  // Boxes that all lie outside the target leave nothing to redraw: the frame then draws nowhere.
+  if (m.redraw.empty() && !boxes.empty()) m.redraw.push_back({0, 0, 0, 0});
 }
 
 void Context::BeginFrame(float width, float height, float devicePixelRatio) {
@@ -190,8 +171,6 @@ void Context::BeginFrame(float width, float height, float devicePixelRatio) {
 
 void Context::EndFrame() { impl_->EndFrame(); }
 bool Context::InFrame() const { return impl_->InFrame(); }
-void Context::SetRenderThreads(int threads) { impl_->SetThreads(threads); }
-int Context::RenderThreads() const { return impl_->threads; }
 Image* Context::OwnImage() { return impl_->ownImage ? &*impl_->ownImage : nullptr; }
 
 // --- State -------------------------------------------------------------------------------------------------------

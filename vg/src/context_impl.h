@@ -12,7 +12,6 @@
 #include "path_builder.h"
 #include "text_layout.h"
 #include "vg/context.h"
-#include "worker_pool.h"
 
 namespace vg {
 
@@ -45,7 +44,7 @@ struct Context::Impl {
   Transform ToDevice() const;
   detail::Point Map(float x, float y) const;
   float AverageScale() const;  // of the user transform, for stroke widths and font sizes
-  // The device pixels drawing may change: the target, narrowed by the scissor.
+  // The device pixels drawing may change: the target, narrowed by the boxes being redrawn and the scissor.
   detail::PixelRect Limit() const;
   // Marks the latest sub-path as covering the user rectangle (x0, y0)-(x1, y1) entirely.
   void HintCover(float x0, float y0, float x1, float y1);
@@ -56,7 +55,6 @@ struct Context::Impl {
   bool InFrame() const { return target != nullptr; }
   // Renders what the frame recorded into the target and ends the frame.
   void EndFrame();
-  void SetThreads(int threads);
 
   std::array<State, kMaxStates> states{};
   int depth = 1;
@@ -69,9 +67,11 @@ struct Context::Impl {
   std::optional<Image> ownImage;
   float ratio = 1.0f;
 
+  // The boxes this frame redraws (empty: the whole target, uncleared) and their bounds.
+  std::vector<detail::PixelRect> redraw;
+  detail::PixelRect redrawBounds;
+
   detail::DisplayList list;
-  int threads = 1;
-  std::unique_ptr<detail::WorkerPool> pool;  // threads - 1 workers, made when a frame first needs them
 
   std::vector<detail::PlacedGlyph> placed;  // reused from text to text
 };

@@ -6,8 +6,6 @@
 #include <array>
 #include <cmath>
 
-#include "worker_pool.h"
-
 namespace vg::detail {
 namespace {
 
@@ -202,21 +200,10 @@ void DisplayList::FindHidden() {
   }
 }
 
-void DisplayList::Prepare(WorkerPool* pool) {
+void DisplayList::Prepare() {
   FindHidden();
-  auto task = [this](std::size_t t) {
-    if (t < boxFills_.used) {
-      RenderBoxBand(boxFills_.items[t].band);
-    } else {
-      RenderGradientImage(gradientFills_.items[t - boxFills_.used].image);
-    }
-  };
-  const std::size_t tasks = boxFills_.used + gradientFills_.used;
-  if (pool != nullptr) {
-    pool->Run(tasks, task);
-  } else {
-    for (std::size_t t = 0; t < tasks; ++t) task(t);
-  }
+  for (std::size_t t = 0; t < boxFills_.used; ++t) RenderBoxBand(boxFills_.items[t].band);
+  for (std::size_t t = 0; t < gradientFills_.used; ++t) RenderGradientImage(gradientFills_.items[t].image);
 }
 
 void DisplayList::Draw(cairo_t* cr, const Command& c, const PixelRect& piece) const {
@@ -268,14 +255,14 @@ void DisplayList::Draw(cairo_t* cr, const Command& c, const PixelRect& piece) co
   }
 }
 
-void DisplayList::Replay(cairo_t* cr, const PixelRect& stripe) const {
+void DisplayList::Replay(cairo_t* cr, const PixelRect& box) const {
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   // Curves flattened to within a quarter pixel, as immediate-mode vector renderers tessellate them.
   cairo_set_tolerance(cr, 0.25);
   std::array<PixelRect, 4> around{};
   std::vector<PixelRect> pieces;
   for (const Command& c : commands_) {
-    const PixelRect visible = Intersect(c.bounds, stripe);
+    const PixelRect visible = Intersect(c.bounds, box);
     if (visible.Empty()) continue;
     // What is left to draw: the visible part less what a later opaque shape hides. Cairo is fastest with one
     // rectangular clip, so that is drawn as the (up to four) rectangles around the hidden part.

@@ -1,10 +1,7 @@
 #pragma once
-// The drawing of one frame, recorded in device pixels and replayed at the end of the frame. Recording first lets
-// the heavy parts (box-gradient bands, glow masks) be computed in parallel and the frame be rasterised in
-// horizontal stripes on several threads; every command carries the pixels it may touch, so a stripe replays only
-// what reaches it.
-// [main-thread]: recorded by the drawing context's thread; Prepare and Replay run their tasks on the worker pool,
-// each task touching only its own command or its own stripe.
+// The drawing of one frame, recorded in device pixels and replayed at the end of the frame. Every command carries
+// the pixels it may touch, so a replay within a box of the target works through what reaches that box only.
+// [main-thread]: recorded, prepared and replayed by the drawing context's thread.
 
 #include <cairo.h>
 
@@ -20,8 +17,6 @@
 #include "vg/types.h"
 
 namespace vg::detail {
-
-class WorkerPool;
 
 // A paint as it will be drawn: the paint, the user-to-device transform of the moment it was used, global alpha.
 struct Source {
@@ -95,11 +90,10 @@ class DisplayList {
   // Declares that the command just added paints every pixel of `cover` opaquely, so earlier commands need not
   void SetCover(const PixelRect& cover);
 
-  // Finds what later opaque shapes hide of each command, and computes the box-gradient bands and gradient images
-  // (on the pool when one is given).
-  void Prepare(WorkerPool* pool);
-  // Draws every command that reaches `stripe` (device pixels); `cr` is clipped to the stripe and maps device pixels.
-  void Replay(cairo_t* cr, const PixelRect& stripe) const;
+  // Finds what later opaque shapes hide of each command, and computes the box-gradient bands and gradient images.
+  void Prepare();
+  // Draws every command that reaches `box` (device pixels), clipped to it; `cr` maps device pixels.
+  void Replay(cairo_t* cr, const PixelRect& box) const;
 
  private:
   enum class Kind { kFill, kBoxFill, kGradientFill, kStroke, kGlyphs };

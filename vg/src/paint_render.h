@@ -15,13 +15,7 @@ typedef struct _cairo cairo_t;
 namespace vg::detail {
 
 // A device rectangle in whole pixels, [x0, x1) x [y0, y1).
-struct PixelRect {
-  int x0 = 0;
-  int y0 = 0;
-  int x1 = 0;
-  int y1 = 0;
-  bool Empty() const { return x1 <= x0 || y1 <= y0; }
-};
+using PixelRect = PixelBox;
 PixelRect Intersect(const PixelRect& a, const PixelRect& b);
 bool SamePaint(const Paint& a, const Paint& b);
 // The whole pixels that a box touches; coordinates beyond +-1e8 (or not numbers) are pinned there.
@@ -34,8 +28,8 @@ int ToPixel(float v);
 // every colour's alpha multiplied by `alpha`.
 void SetSource(cairo_t* cr, const Paint& paint, const Transform& toDevice, float alpha);
 
-// A box-gradient fill in device pixels, planned when it is recorded, its band image computed later (possibly on a
-// worker thread) and drawn per stripe:
+// A box-gradient fill in device pixels, planned when it is recorded, its band image computed when the frame ends
+// and drawn box by box:
 //  - core: pixels deeper inside than the feather reaches, all the inner colour (drawn as a plain fill);
 //  - band: the pixels around the edge where the colour changes, from an image of exactly those pixels;
 //  - the rest of `reach` (the path's pixels within the limit): the outer colour.

@@ -47,20 +47,19 @@ class Context {
   // Starts drawing into `target` (which must outlive the frame): width x height design units at `devicePixelRatio`
   // device pixels a unit. The target is not cleared. Throws std::invalid_argument for a ratio or size <= 0.
   void BeginFrame(Image& target, float width, float height, float devicePixelRatio);
+  // The same, redrawing only `boxes` of the target (device pixels, kept within it): at the end of the frame each box
+  // is cleared to transparent and everything the frame drew is rendered within it; every other pixel keeps its
+  // value. A box so gets exactly the pixels a whole frame drawn into a cleared image would give it. Drawing that
+  // reaches no box costs little: what lies outside the boxes' bounds is not even recorded.
+  void BeginFrame(Image& target, float width, float height, float devicePixelRatio, std::span<const PixelBox> boxes);
   // The same into an image the context owns, (re)made to ceil(width x ratio) x ceil(height x ratio) pixels and
   // cleared to transparent; read it with OwnImage().
   void BeginFrame(float width, float height, float devicePixelRatio);
-  // Finishes the frame: everything drawn is in the target's pixels.
+  // Finishes the frame: everything drawn is in the target's pixels. Drawing is recorded and rasterised here, on the
+  // calling thread: Cairo's fonts and caches are never shared with another thread.
   void EndFrame();
   bool InFrame() const;
   Image* OwnImage();  // the image of the last BeginFrame(width, height, ratio), or null
-
-  // Drawing calls are recorded and rasterised at EndFrame, large frames (from 512 K pixels) in horizontal stripes on
-  // `threads` threads (the caller's included; 1 draws on the caller alone). Default: the machine's cores, at most 4
-  // (1 in ThreadSanitizer builds, where the uninstrumented Cairo would only report false races).
-  // The worker threads start with the first frame that uses them and end with the context.
-  void SetRenderThreads(int threads);
-  int RenderThreads() const;
 
   // --- State -----------------------------------------------------------------------------------------------------
   void Save();

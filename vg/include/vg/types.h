@@ -35,6 +35,16 @@ struct Bounds {
   float maxY = 0.0f;
 };
 
+// A rectangle of whole device pixels, [x0, x1) x [y0, y1).
+struct PixelBox {
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  friend bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
 // The user-to-frame transform: a scale then a translation, x' = x * sx + tx, y' = y * sy + ty.
 struct Transform {
   float sx = 1.0f;
