@@ -170,6 +170,23 @@ TEST_F(Routing, OnlyWhatIsDirtyIsDrawnAgain) {
   ui.Resize(840, 468, 1.5f, false);
   EXPECT_EQ(ui.DirtyRect(), ui.GetBounds());
   EXPECT_EQ(window.RenderAtDrawScale().Width(), 1260);
+  EXPECT_EQ(window.LastDrawn(), (std::vector<vg::PixelBox>{{0, 0, 1260, 702}}));
+
+  // Nothing dirty: nothing drawn. A part of a control: that part in whole pixels, within the control.
+  window.RenderAtDrawScale();
+  EXPECT_TRUE(window.LastDrawn().empty());
+  back->SetDirtyArea({300, 300, 310.5f, 305});
+  front->SetDirtyArea({15, 5, 40, 18});
+  EXPECT_FALSE(back->IsDirty());
+  EXPECT_EQ(ui.DirtyAreas(), (std::vector<Rect>{{300, 300, 310.5f, 305}, {15, 10, 20, 18}}));
+  window.RenderAtDrawScale();
+  EXPECT_EQ(window.LastDrawn(), (std::vector<vg::PixelBox>{{450, 450, 466, 458}, {22, 15, 30, 27}}));
+  front->Hide(true);
+  window.RenderAtDrawScale();
+  front->SetDirtyArea({10, 10, 20, 20});  // a hidden control asks for nothing
+  window.RenderAtDrawScale();
+  front->SetDirty(false);
+  EXPECT_FALSE(ui.IsDirty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "fw/control.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -43,11 +44,19 @@ void Control::SetDirty(bool applyValue) {
   }
 }
 
+void Control::SetDirtyArea(const Rect& area) {
+  if (hidden_ || ui_ == nullptr) return;
+  const Rect within{std::max(area.l, drawRect_.l), std::max(area.t, drawRect_.t), std::min(area.r, drawRect_.r),
+                    std::min(area.b, drawRect_.b)};
+  ui_->AddDirtyArea(within);
+}
+
 void Control::Hide(bool hide) {
   if (hidden_ == hide) return;
   hidden_ = hide;
   if (hide) mouseIsOver_ = false;
   dirty_ = true;
+  OnHiddenChanged();
   // A hidden control leaves a hole that the controls under it must fill.
   if (ui_ != nullptr) ui_->SetAllControlsDirty();
 }

@@ -16,7 +16,7 @@ const vg::Image& OffscreenWindow::Render(float pixelRatio) {
   image_ =
       std::make_unique<vg::Image>(PixelSize(graphics_.Width(), pixelRatio), PixelSize(graphics_.Height(), pixelRatio));
   imageRatio_ = pixelRatio;
-  graphics_.Draw(*image_, pixelRatio, true);
+  drawn_ = graphics_.Draw(*image_, pixelRatio, true);
   return *image_;
 }
 
@@ -26,7 +26,7 @@ const vg::Image& OffscreenWindow::RenderAtDrawScale() {
       image_->Height() != PixelSize(graphics_.Height(), ratio)) {
     return Render(ratio);
   }
-  graphics_.Draw(*image_, ratio, false);
+  drawn_ = graphics_.Draw(*image_, ratio, false);
   return *image_;
 }
 

@@ -366,13 +366,10 @@ void X11Window::Draw(bool all) {
     all = true;
   }
   if (!all && !graphics_.IsDirty()) return;
-  const Rect area = graphics_.Draw(*image_, scale, all);
-  if (area.Empty()) return;
-  const int x0 = std::max(0, static_cast<int>(std::floor(area.l * scale)) - 1);
-  const int y0 = std::max(0, static_cast<int>(std::floor(area.t * scale)) - 1);
-  const int x1 = std::min(width, static_cast<int>(std::ceil(area.r * scale)) + 1);
-  const int y1 = std::min(height, static_cast<int>(std::ceil(area.b * scale)) + 1);
-  Present(x0, y0, x1 - x0, y1 - y0);
+  // Only the boxes drawn are shown: nothing changed, nothing sent to the X server.
+  for (const vg::PixelBox& box : graphics_.Draw(*image_, scale, all)) {
+    Present(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+  }
 }
 
 void X11Window::Present(int x, int y, int w, int h) {

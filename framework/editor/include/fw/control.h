@@ -41,6 +41,10 @@ class Control {
   // Asks for a redraw; with applyValue, a control bound to a parameter also hands its value to the editor's
   // delegate, which writes the parameter and tells the host.
   void SetDirty(bool applyValue = true);
+  // Asks for a redraw of part of the control only (design units, kept within the draw rect): where its content
+  // changed. Nothing while the control is hidden.
+  void SetDirtyArea(const Rect& area);
+  // Whether the whole control waits to be drawn again (SetDirtyArea does not set it).
   bool IsDirty() const { return dirty_; }
   void ClearDirty() { dirty_ = false; }
 
@@ -75,6 +79,8 @@ class Control {
   // The finished text of a text entry opened for this control (not called when the entry is cancelled).
   virtual void OnTextEntryCompletion(const char* text, int valIdx);
   virtual void OnResize() {}
+  // The control was hidden or shown (Hide with a new value).
+  virtual void OnHiddenChanged() {}
   virtual void Draw(vg::Context& vg);
 
  private:

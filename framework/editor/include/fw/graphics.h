@@ -82,16 +82,21 @@ class Graphics : public EditorView {
   // taken.
   bool LoadFont(std::string_view name, std::span<const std::uint8_t> bytes);
   vg::Context& GetDrawContext() { return vg_; }
-  // Whether anything needs drawing: a visible dirty control, the grip, the text entry.
+  // Whether anything needs drawing: a dirty control, a dirty area, the grip, the text entry.
   bool IsDirty() const;
-  // Asks for an area to be drawn again that no dirty control may cover (where a control was before it moved).
-  void AddDirtyArea(const Rect& area) { erase_ = erase_.Union(area); }
-  // The union of the draw rects of what is dirty (empty when nothing is).
-  Rect DirtyRect() const;
-  // Draws into `target` at `pixelRatio` pixels a design unit: everything when `all`, else only the dirty area
-  // (the controls whose draw rects meet it, clipped to it). The area is first cleared to the background colour.
-  // Clears the dirty flags. Returns the area drawn, in design units (empty when nothing was drawn).
-  Rect Draw(vg::Image& target, float pixelRatio, bool all);
+  // Asks for an area (design units) to be drawn again: the part of a control whose content changed, or where a
+  // control was before it moved.
+  void AddDirtyArea(const Rect& area);
+  // The areas to draw again, in design units: the draw rects of dirty controls (a control just hidden must be erased
+  // too), the dirty areas, the grip and the text entry; the whole editor after SetAllControlsDirty. Empty when
+  // nothing is dirty.
+  std::vector<Rect> DirtyAreas() const;
+  Rect DirtyRect() const;  // the union of DirtyAreas()
+  // Draws into `target` at `pixelRatio` pixels a design unit: everything when `all`, else only the dirty areas. Each
+  // area, widened to whole pixels, is cleared to the background colour and gets exactly the pixels a whole frame
+  // would give it: every visible control that reaches it draws, clipped to it. Clears the dirty state. Returns the
+  // pixel boxes drawn, for the window to show (none when nothing was dirty).
+  std::vector<vg::PixelBox> Draw(vg::Image& target, float pixelRatio, bool all);
   void SetBackgroundColor(vg::Color color) { background_ = color; }
 
   // --- mouse (design units)
@@ -149,7 +154,8 @@ class Graphics : public EditorView {
   vg::Context vg_;
   vg::Color background_ = vg::Rgb(0, 0, 0);
   bool allDirty_ = true;
-  Rect erase_;  // an area to draw again that no dirty control covers (a closed text entry)
+  std::vector<Rect> dirtyAreas_;  // areas to draw again besides the dirty controls
+  std::vector<vg::PixelBox> boxes_;  // reused from draw to draw
 };
 
 }  // namespace fw

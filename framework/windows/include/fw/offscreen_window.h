@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fw/graphics.h"
 #include "vg/image.h"
@@ -20,6 +21,8 @@ class OffscreenWindow {
   const vg::Image& Render(float pixelRatio);
   // Renders at the editor's own draw scale; only what is dirty is drawn again when the size has not changed.
   const vg::Image& RenderAtDrawScale();
+  // The pixel boxes the last render drew, as a window would show them (none when nothing was dirty).
+  const std::vector<vg::PixelBox>& LastDrawn() const { return drawn_; }
   // Renders at `pixelRatio` and writes the PNG. False when the file cannot be written.
   bool WritePng(const std::string& path, float pixelRatio);
   const vg::Image* LastImage() const { return image_.get(); }
@@ -35,6 +38,7 @@ class OffscreenWindow {
 
   Graphics& graphics_;
   std::unique_ptr<vg::Image> image_;
+  std::vector<vg::PixelBox> drawn_;
   float imageRatio_ = 0.0f;
   float lastX_ = 0.0f;
   float lastY_ = 0.0f;
