@@ -12,7 +12,7 @@ build=${KV_FUZZ_BUILD:-build/fuzz}
 targets=(fuzz_state_chunk fuzz_work_log_text fuzz_album_link)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_BUILD_FUZZ=ON \
-  -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF -DKV_SANITIZE=address,undefined \
+  -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF -DKV_SANITIZE=address,undefined -DKV_WARNINGS_AS_ERRORS=ON \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 cmake --build "$build" --target kv_fuzz -j "$(nproc)"
 

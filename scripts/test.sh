@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# The test command: installs what the build needs, builds everything, runs every test, then runs them again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the integration tests under ThreadSanitizer.
+# The test command: installs what the build needs, builds everything, runs every test, builds the Release type, then
+# runs the tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and the integration tests under
+# ThreadSanitizer. Warnings are errors in every build here (KV_WARNINGS_AS_ERRORS; off by default for others).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --hosts
 jobs=$(nproc)
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_WARNINGS_AS_ERRORS=ON
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=address,undefined -DKV_BUILD_BENCH=OFF
+# --- The Release build type, as packagers and users build it (-O3): the whole tree must build there too.
+cmake -S . -B build/release-o3 -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_WARNINGS_AS_ERRORS=ON
+cmake --build build/release-o3 -j "$jobs"
+
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=address,undefined -DKV_BUILD_BENCH=OFF \
+  -DKV_WARNINGS_AS_ERRORS=ON
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
@@ -21,7 +27,8 @@ bash scripts/fuzz.sh 20
 
 # --- ThreadSanitizer: the integration tests load both deliverables and call them from several threads at once
 # (instances created concurrently, audio beside state saves and parameter edits, the wrappers' own idle threads).
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_SANITIZE=thread -DKV_BUILD_BENCH=OFF
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_SANITIZE=thread -DKV_BUILD_BENCH=OFF \
+  -DKV_WARNINGS_AS_ERRORS=ON
 cmake --build build/tsan -j "$jobs" --target integration_tests korvelin_vst3 korvelin_clap
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L integration
