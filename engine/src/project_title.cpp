@@ -6,8 +6,10 @@ namespace korvelin {
 
 namespace {
 constexpr std::string_view kDash = " - ";
-constexpr std::array<std::string_view, 10> kProjectSuffixes = {".cpr", ".npr", ".logicx", ".rpp", ".RPP",
-                                                               ".ptx", ".als", ".song", ".bwproject", ".flp"};
+constexpr std::array<std::string_view, 12> kProjectSuffixes = {".cpr", ".npr", ".logicx", ".rpp", ".RPP", ".ptx",
+                                                               ".als", ".song", ".bwproject", ".flp", ".qtr", ".qts"};
+// qtractor titles its window "<session file path> — Qtractor", with an em dash (UTF-8 E2 80 94).
+constexpr std::string_view kQtractorMarker = " \xE2\x80\x94 Qtractor";
 
 std::string_view TextAfterFirst(std::string_view text, std::string_view marker) {
   std::size_t at = text.find(marker);
@@ -48,6 +50,12 @@ std::string_view ApplyRule(std::string_view t, ProjectTitleRule rule) {
     }
     case ProjectTitleRule::FlStudio:
       return TextBeforeFirst(t, " - FL Studio");
+    case ProjectTitleRule::Qtractor: {
+      // The session's file name, without its folders.
+      std::string_view path = TextBeforeFirst(t, kQtractorMarker);
+      std::size_t slash = path.rfind('/');
+      return slash == std::string_view::npos ? path : path.substr(slash + 1);
+    }
   }
   return t;
 }
@@ -70,7 +78,11 @@ ProjectTitleRule RuleForHost(fw::HostId host) {
       return ProjectTitleRule::Ableton;
     case fw::kHostLogic:
     case fw::kHostBitwig:
+    case fw::kHostArdour:
+    case fw::kHostMixbus:
       return ProjectTitleRule::BeforeFirstDash;
+    case fw::kHostQtractor:
+      return ProjectTitleRule::Qtractor;
     default:
       return ProjectTitleRule::Generic;
   }

@@ -46,6 +46,17 @@ TEST(ProjectTitle, RulesCutTheExampleTitles) {
       {"Solo", R::Generic, "Solo"},
       {"Solo", R::AfterFirstDash, ""},
       {"Project - ", R::Generic, "Project -"},
+      // Linux hosts' real titles: Ardour (dirty sessions get a "*" in front, snapshots a part of their own), qtractor
+      // (the session file's path and an em dash).
+      {"Night Drive - Ardour", R::BeforeFirstDash, "Night Drive"},
+      {"*Night Drive - Ardour", R::BeforeFirstDash, "Night Drive"},
+      {"Night Drive - take 2 - Ardour", R::BeforeFirstDash, "Night Drive"},
+      {"/path/to/Night_Drive.qtr \xE2\x80\x94 Qtractor", R::Qtractor, "Night_Drive"},
+      {"/home/me/Night Drive.qts* \xE2\x80\x94 Qtractor", R::Qtractor, "Night Drive"},
+      {"Untitled1 \xE2\x80\x94 Qtractor", R::Qtractor, "Untitled1"},
+      {"/path/to/Night_Drive.qtr - Qtractor", R::Qtractor, ""},
+      {"Qtractor", R::Qtractor, ""},
+      {"Night_Drive.qtr", R::Generic, "Night_Drive"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseProjectTitle(c.title, c.rule), c.name) << c.title;
 }
@@ -59,7 +70,8 @@ TEST(ProjectTitle, HostNamesChooseTheirRule) {
                         {"Cubase 13", R::AfterFirstDash}, {"Nuendo", R::AfterFirstDash},
                         {"FL Studio (Fruity)", R::FlStudio}, {"Ableton Live 12", R::Ableton},
                         {"Logic Pro", R::BeforeFirstDash},  {"PreSonus Studio One", R::AfterFirstDash},
-                        {"Bitwig Studio", R::BeforeFirstDash}, {"Ardour", R::Generic}, {"", R::Generic}};
+                        {"Bitwig Studio", R::BeforeFirstDash}, {"Ardour", R::BeforeFirstDash},
+                        {"Mixbus", R::BeforeFirstDash}, {"Qtractor", R::Qtractor}, {"", R::Generic}};
   for (const Case& c : cases) EXPECT_EQ(korvelin::RuleForHost(fw::LookUpHostId(c.host)), c.rule) << c.host;
 }
 

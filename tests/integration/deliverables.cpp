@@ -66,6 +66,15 @@ void DeliverableTest::SetValue(kvhost::Instance& instance, std::uint32_t id, dou
   }
 }
 
+bool DeliverableTest::RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    loop_.RunFor(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 kvhost::StateBlob DeliverableTest::Save(kvhost::Instance& instance) {
   kvhost::StateBlob state;
   std::string error;

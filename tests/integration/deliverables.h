@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,11 @@ class DeliverableTest : public ::testing::TestWithParam<Deliverable> {
   static StateView SavedState(kvhost::Instance& instance) { return ReadState(Save(instance).component); }
   // Runs the host's main loop (timers) for the given time.
   void RunLoop(int milliseconds) { loop_.RunFor(std::chrono::milliseconds(milliseconds)); }
+  // Runs the host's main loop until `done` holds (checked every few milliseconds) or the deadline passes; whether it
+  // holds. The deadline is generous: it only ends a test that would otherwise wait forever, on a loaded machine too.
+  bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = kLoopDeadline);
+
+  static constexpr std::chrono::milliseconds kLoopDeadline{20000};
 
   kvhost::MainLoop loop_;
   std::unique_ptr<kvhost::Module> module_;

@@ -9,7 +9,16 @@
 
 namespace korvelin {
 
-enum class ProjectTitleRule { Generic, AfterFirstDash, BeforeFirstDash, Reaper, ProTools, Ableton, FlStudio };
+enum class ProjectTitleRule {
+  Generic,
+  AfterFirstDash,
+  BeforeFirstDash,
+  Reaper,
+  ProTools,
+  Ableton,
+  FlStudio,
+  Qtractor,  // the file name of the session path before " — Qtractor"; nothing without that marker
+};
 
 // The rule the host's window titles follow.
 ProjectTitleRule RuleForHost(fw::HostId host);
@@ -20,7 +29,7 @@ std::string_view TextBeforeFirst(std::string_view text, std::string_view marker)
 // Text after the last marker; empty when the marker is missing.
 std::string_view TextAfterLast(std::string_view text, std::string_view marker);
 // Removes the first matching suffix of ".cpr", ".npr", ".logicx", ".rpp", ".RPP", ".ptx", ".als", ".song",
-// ".bwproject", ".flp".
+// ".bwproject", ".flp", ".qtr", ".qts".
 std::string_view StripProjectSuffix(std::string_view name);
 // Removes blanks, tabs, carriage returns, line feeds and asterisks from both ends.
 std::string_view TrimName(std::string_view text);
