@@ -2,7 +2,10 @@
 // and the per-refresh housekeeping.
 #include <cstdint>
 
+#include <vector>
+
 #include "editor/display_model.h"
+#include "fw/offscreen_window.h"
 #include "korvelin/formatting.h"
 #include "layout_fixture.h"
 
@@ -178,6 +181,89 @@ TEST_F(RefreshTest, AnOpenOverlayIsRepaintedAtEveryRefresh) {
   ASSERT_FALSE(overlay.IsDirty());
   Refresh();
   EXPECT_TRUE(overlay.IsDirty());
+}
+
+// Whether every box lies inside one of the areas (design units) at a scale.
+bool Inside(const std::vector<vg::PixelBox>& boxes, std::initializer_list<fw::Rect> areas, float scale) {
+  for (const vg::PixelBox& b : boxes) {
+    bool in = false;
+    for (const fw::Rect& a : areas) {
+      in = in || (b.x0 >= static_cast<int>(a.l * scale) && b.y0 >= static_cast<int>(a.t * scale) &&
+                  b.x1 <= static_cast<int>(a.r * scale + 1) && b.y1 <= static_cast<int>(a.b * scale + 1));
+    }
+    if (!in) return false;
+  }
+  return true;
+}
+
+bool Covers(const std::vector<vg::PixelBox>& boxes, float x, float y, float scale) {
+  for (const vg::PixelBox& b : boxes) {
+    const int px = static_cast<int>(x * scale);
+    const int py = static_cast<int>(y * scale);
+    if (px >= b.x0 && px < b.x1 && py >= b.y0 && py < b.y1) return true;
+  }
+  return false;
+}
+
+int Differing(const vg::Image& a, const vg::Image& b) {
+  int n = 0;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) n += a.PixelAt(x, y) == b.PixelAt(x, y) ? 0 : 1;
+  }
+  return n;
+}
+
+TEST_F(RefreshTest, ARefreshDrawsOnlyWhatLooksDifferentAndTheWindowsImageStaysWhole) {
+  constexpr float kScale = 1.5f;  // areas and pixels do not line up
+  Ui().Resize(840, 468, kScale, false);
+  fw::OffscreenWindow window(Ui());
+  Refresh(0);
+  window.RenderAtDrawScale();
+
+  // Nothing changed, nothing drawn: neither a refresh nor a paused idle step.
+  Refresh(0);
+  window.RenderAtDrawScale();
+  EXPECT_TRUE(window.LastDrawn().empty());
+  Tick(0.1, *plugin);
+  window.RenderAtDrawScale();
+  EXPECT_TRUE(window.LastDrawn().empty());
+
+  // Starting the timer changes the status word and its dot, lights the mode label and brightens the clock; nothing
+  // else.
+  SetRunning(*plugin, true);
+  Tick(0.1, *plugin);
+  window.RenderAtDrawScale();
+  const std::vector<vg::PixelBox> started = window.LastDrawn();
+  EXPECT_TRUE(Covers(started, 520, 240.5f, kScale)) << "status word";
+  EXPECT_TRUE(Covers(started, 700, 55.5f, kScale)) << "mode label";
+  EXPECT_TRUE(Covers(started, 312, 171, kScale)) << "clock";
+  EXPECT_FALSE(Covers(started, 60, 54, kScale)) << "logo";
+  EXPECT_FALSE(Covers(started, 700, 151, kScale)) << "project name";
+  EXPECT_FALSE(Covers(started, 100, 420, kScale)) << "status line";
+
+  // While it counts, only the clock and today's and the session's times are drawn, when their seconds change; the
+  // ticks in between draw nothing.
+  const fw::Rect clockArea{44, 78, 576, 263};
+  const fw::Rect timesArea{604, 200, 790, 256};
+  int drawn = 0;
+  int clockDrawn = 0;
+  for (int i = 0; i < 30; ++i) {
+    Tick(0.1, *plugin);
+    window.RenderAtDrawScale();
+    if (window.LastDrawn().empty()) continue;
+    ++drawn;
+    EXPECT_TRUE(Inside(window.LastDrawn(), {clockArea, timesArea}, kScale)) << i;
+    clockDrawn += Covers(window.LastDrawn(), 312, 171, kScale) ? 1 : 0;
+  }
+  EXPECT_GE(clockDrawn, 2);  // about three seconds
+  EXPECT_LE(clockDrawn, 4);
+  EXPECT_LE(drawn, 9);  // the clock and the two times, at most once a second each
+
+  // What the window kept, drawn in pieces, is what a whole frame of the same state gives.
+  Refresh(2);
+  window.RenderAtDrawScale();
+  fw::OffscreenWindow fresh(Ui());
+  EXPECT_EQ(Differing(*window.LastImage(), fresh.Render(kScale)), 0);
 }
 
 TEST_F(RefreshTest, WithTheEditorClosedNothingIsRefreshed) {

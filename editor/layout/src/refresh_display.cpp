@@ -1,5 +1,6 @@
 // The display refresh: the last step of every full idle step while the editor is open. It fills the display's model
-// and does the editor's per-refresh housekeeping (RESET's time-out, the overlay's repaint).
+// and does the editor's per-refresh housekeeping (RESET's time-out, the overlay's repaint). Only what looks
+// different is drawn again.
 #include "editor/controls.h"
 #include "editor/display_model.h"
 #include "editor/layout.h"
@@ -45,7 +46,7 @@ void Korvelin::RefreshDisplay(int statusCode, bool counts, const std::uint8_t au
   auto* display = dynamic_cast<DisplayControl*>(ui->GetControlWithTag(kTagDisplay));
   if (display == nullptr) return;
 
-  DisplayModel& m = display->Model();
+  DisplayModel m = display->Model();
   m.hourlyRate = ParamValue(kParamHourlyRate);
   m.currency = static_cast<int>(ParamValue(kParamCurrency));
   m.running = ParamValue(kParamTimerRunning) >= 0.5;
@@ -84,7 +85,7 @@ void Korvelin::RefreshDisplay(int statusCode, bool counts, const std::uint8_t au
   }
 
   m.status = static_cast<int>(StatusOf(statusCode, counts));
-  display->SetDirty(false);
+  display->SetModel(m);  // redraws the parts that look different now, and nothing when none does
 }
 
 }  // namespace korvelin

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/display_model.h"
 #include "editor/primitives.h"
@@ -91,5 +92,19 @@ void DrawLogoMark(vg::Context& vg, float x, float y, float size, vg::Color a, vg
 void DrawViewSwitchIcon(vg::Context& vg, const Box& b, bool inward, bool hovered);
 void DrawEyeIcon(vg::Context& vg, const Box& b, bool open);
 void DrawCompactDisplay(vg::Context& vg, const DisplayModel& m);
+
+// --- what a refresh redraws
+
+// A part of the display that changes on its own: the area its drawing covers (design units) and a key that differs
+// whenever what it shows differs.
+struct DisplayPart {
+  fw::Rect area;
+  std::string key;
+};
+// Whether two models lay the display out alike: then their DisplayParts lists match part for part, and every other
+// pixel of the display is the same for both.
+bool SameDisplayLayout(const DisplayModel& a, const DisplayModel& b);
+// The display's changing parts for a model, measured with vg's fonts (outside a frame; the state is kept).
+std::vector<DisplayPart> DisplayParts(vg::Context& vg, const DisplayModel& m);
 
 }  // namespace korvelin

@@ -48,13 +48,18 @@ class DisplayControl : public fw::Control {
  public:
   explicit DisplayControl(const fw::Rect& bounds);
 
+  // The model drawn. A change made here directly is drawn when the control is next marked dirty as a whole.
   DisplayModel& Model() { return model_; }
   const DisplayModel& Model() const { return model_; }
+  // Takes the refresh's model and asks for a redraw of the parts whose drawing changes with it; nothing when the
+  // display looks the same.
+  void SetModel(const DisplayModel& next);
 
   void Draw(vg::Context& vg) override;
 
  private:
   DisplayModel model_;
+  int language_;  // the language setting the editor's texts were last drawn in
 };
 
 }  // namespace korvelin
