@@ -4,6 +4,7 @@
 #
 # Usage: ardour_session.sh BUNDLE.vst3 PLUGIN_NAME [options]
 #   --set INDEX=VALUE          set Ardour's parameter INDEX before saving
+#   --expect-param-names N|N   Ardour must list parameters of these names
 #   --expect-unchanged         the plug-in must pass the audio through unchanged
 #   --chunk-expect HEX         the saved component state must contain these bytes
 #   --chunk-edit FROM=TO       replace bytes FROM by TO (hex) in the saved component state before reloading;
@@ -25,6 +26,7 @@ reload_env=()
 while [[ $# -gt 0 ]]; do
   case $1 in
     --set) create_env+=("KV_SET_PARAM=$2"); shift 2 ;;
+    --expect-param-names) create_env+=("KV_EXPECT_PARAM_NAMES=$2"); shift 2 ;;
     --expect-unchanged) create_env+=("KV_EXPECT_UNCHANGED=1"); shift ;;
     --chunk-expect) create_env+=("KV_CHUNK_EXPECT_HEX=$2"); shift 2 ;;
     --chunk-edit)

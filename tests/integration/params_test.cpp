@@ -34,7 +34,8 @@ const Expected kParams[12] = {
     {"Money budget", "", 0, 1000000, 0, 0, false, "0"},
 };
 
-TEST_P(ParamsTest, TwelveParametersWithTheirDefinitionsNoneAutomatable) {
+// CLAP keeps the parameters' own "cannot be automated"; VST3 marks all automatable, since VST3 hosts list only those.
+TEST_P(ParamsTest, TwelveParametersWithTheirDefinitionsAutomatableInVst3Only) {
   Load();
   auto instance = Create();
   const std::vector<kvhost::ParamInfo> params = instance->Params();
@@ -52,9 +53,9 @@ TEST_P(ParamsTest, TwelveParametersWithTheirDefinitionsNoneAutomatable) {
       EXPECT_EQ(p.units, e.unit);
       EXPECT_EQ(p.text, e.text);
       EXPECT_EQ(p.stepCount, e.steps);
-      EXPECT_EQ((p.flags & vst3_abi::kParamCanAutomate) != 0, false);
       EXPECT_EQ((p.flags & vst3_abi::kParamIsList) != 0, e.list);
-      EXPECT_EQ(p.flags & ~static_cast<std::uint32_t>(vst3_abi::kParamIsList), 0u);
+      EXPECT_EQ(p.flags & ~static_cast<std::uint32_t>(vst3_abi::kParamIsList),
+                static_cast<std::uint32_t>(vst3_abi::kParamCanAutomate));
     } else {
       EXPECT_EQ(p.text, *e.unit != 0 ? std::string(e.text) + " " + e.unit : std::string(e.text));
       EXPECT_EQ((p.flags & clap_abi::kParamIsStepped) != 0, e.steps > 0);

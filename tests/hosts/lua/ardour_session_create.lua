@@ -5,7 +5,8 @@
 -- optional KV_SET_PARAM ("index=value"), KV_EXPECT_UNCHANGED ("1": the plug-in must not change the audio),
 -- KV_CHUNK_EXPECT_HEX (bytes the saved component state must contain),
 -- KV_CHUNK_EDIT_FROM_HEX / KV_CHUNK_EDIT_TO_HEX (bytes to replace in the saved component state),
--- KV_CHUNK_REPLACE_HEX (the whole component state to put in the session file instead of the saved one).
+-- KV_CHUNK_REPLACE_HEX (the whole component state to put in the session file instead of the saved one),
+-- KV_EXPECT_PARAM_NAMES ("|"-separated names of parameters Ardour must list).
 local dir = os.getenv("KV_HOSTS_LUA")
 local kv = dofile(dir .. "/kv_session.lua")
 local chunk = dofile(dir .. "/kv_chunk.lua")
@@ -31,6 +32,18 @@ local insert = processor:to_insert()
 local plugin = insert:plugin(0)
 print("plug-in      " .. processor:name() .. " (" .. plugin:get_info().unique_id .. "), " .. plugin:parameter_count() ..
       " parameters")
+-- The parameters Ardour lists for the user to set (its generic view, automation lanes, Lua).
+local listed, names = {}, {}
+for i = 0, plugin:parameter_count() - 1 do
+  if plugin:parameter_is_input(i) then
+    listed[plugin:parameter_label(i)] = true
+    names[#names + 1] = plugin:parameter_label(i)
+  end
+end
+print("parameters   " .. #names .. " listed: " .. table.concat(names, ", "))
+for name in (kv.env("KV_EXPECT_PARAM_NAMES") or ""):gmatch("[^|]+") do
+  kv.check(listed[name], "Ardour does not list the parameter \"" .. name .. "\"")
+end
 
 local active = kv.roll(track, 1.5)
 insert:deactivate()

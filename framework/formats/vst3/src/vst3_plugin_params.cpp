@@ -47,8 +47,9 @@ TResult Vst3Plugin::GetParameterInfo(std::int32_t index, ParameterInfo& info) co
   Utf8ToUtf16(param.Label(), info.units, std::size(info.units));
   info.stepCount = param.StepCount();
   info.defaultNormalizedValue = param.ToNormalized(param.Default());
-  std::int32_t flags = kParamNoFlags;
-  if (param.CanAutomate()) flags |= kParamCanAutomate;
+  // Every parameter is marked automatable, whatever its own flag says: VST3 has no way to say "listed but not
+  // automatable", and hosts such as Ardour list only automatable parameters in their generic views.
+  std::int32_t flags = kParamCanAutomate;
   if (param.Kind() == ParamKind::kBool || param.Kind() == ParamKind::kEnum) flags |= kParamIsList;
   info.flags = flags;
   return kResultOk;
