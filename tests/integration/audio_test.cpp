@@ -94,8 +94,44 @@ TEST_P(Vst3BypassTest, TheBypassIsKeptAndSavedWhileAudioStillPasses) {
   EXPECT_EQ(Save(*fresh).component, saved.component);
 }
 
+// VST3 silence flags: an output is marked silent exactly when the input it carries is (hosts and the SDK's validator
+// rely on them to skip or check channels).
+class Vst3SilenceTest : public AudioTest {};
+
+TEST_P(Vst3SilenceTest, OutputsCarryTheSilenceFlagsOfTheirInputs) {
+  Load();
+  auto instance = Create();
+  struct Case {
+    kvhost::Layout layout;
+    std::uint64_t silentInputs;
+    std::uint64_t silentOutputs;
+  };
+  const Case cases[] = {
+      {{2, 2}, 0b00, 0b00}, {{2, 2}, 0b01, 0b01}, {{2, 2}, 0b10, 0b10}, {{2, 2}, 0b11, 0b11},
+      {{1, 2}, 0b0, 0b00},  {{1, 2}, 0b1, 0b11},  {{1, 1}, 0b1, 0b1},   {{1, 1}, 0b0, 0b0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.layout.inputs) + "-" + std::to_string(c.layout.outputs) + " silent inputs " +
+                 std::to_string(c.silentInputs));
+    Activate(*instance, c.layout, kvhost::SampleSize::k32, 64);
+    std::vector<std::vector<float>> in(c.layout.inputs, std::vector<float>(64, 0.25f));
+    std::vector<std::vector<float>> out(c.layout.outputs, std::vector<float>(64, 9.0f));
+    std::vector<const float*> inPtrs;
+    std::vector<float*> outPtrs;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      if ((c.silentInputs >> i) & 1u) std::fill(in[i].begin(), in[i].end(), 0.0f);
+      inPtrs.push_back(in[i].data());
+    }
+    for (auto& channel : out) outPtrs.push_back(channel.data());
+    ASSERT_TRUE(instance->Process(inPtrs.data(), outPtrs.data(), 64));
+    EXPECT_EQ(instance->LastOutputSilenceFlags(), c.silentOutputs);
+    instance->Deactivate();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, AudioTest, ::testing::Values(ClapDeliverable(), Vst3Deliverable()), DeliverableName);
 INSTANTIATE_TEST_SUITE_P(Formats, Vst3BypassTest, ::testing::Values(Vst3Deliverable()), DeliverableName);
+INSTANTIATE_TEST_SUITE_P(Formats, Vst3SilenceTest, ::testing::Values(Vst3Deliverable()), DeliverableName);
 
 }  // namespace
 }  // namespace integration

@@ -190,11 +190,12 @@ TEST(Vst3Entry, BusesProcessingShapesAndReinitialisationAsValidatorsCheckThem) {
   ProcessData data{};
   data.symbolicSampleSize = kSample32;
   data.numSamples = 1000;
-  data.numInputs = 0;  // no input bus: silence out
+  data.numInputs = 0;  // no input bus: silence out, and marked so
   data.numOutputs = 1;
   data.outputs = &outBus;
   EXPECT_EQ(processor->Process(data), kResultOk);
   EXPECT_EQ(outR[999], 0.0f);
+  EXPECT_EQ(outBus.silenceFlags, 0b11u);
   data.numInputs = 1;
   data.inputs = &inBus;
   EXPECT_EQ(processor->Process(data), kResultOk);

@@ -52,6 +52,10 @@ class Instance {
   // Other buses get silence. False when the plug-in reports an error or the instance is not active in 32 / 64 bit.
   virtual bool Process(const float* const* inputs, float* const* outputs, std::uint32_t frames) = 0;
   virtual bool Process(const double* const* inputs, double* const* outputs, std::uint32_t frames) = 0;
+  // [audio-thread] The main output's silence flags of the last Process, one bit per channel that the plug-in says it
+  // left all zero (VST3). Process sets an input channel's flag when the channel is all zero, as DAWs do. CLAP has no
+  // silence flags: always 0 there.
+  virtual std::uint64_t LastOutputSilenceFlags() const { return 0; }
 
   // False when the plug-in keeps no state (a CLAP plug-in without "clap.state").
   virtual bool HasState() const = 0;

@@ -427,6 +427,7 @@ bool Vst3Instance::ProcessBlock(const Sample* const* inputs, Sample* const* outp
     }
   };
   for (std::size_t b = 0; b < inBuses_.size(); ++b) {
+    std::uint64_t silent = 0;
     for (std::size_t c = 0; c < static_cast<std::size_t>(inBuses_[b].channels); ++c) {
       Sample* dst = channelData(inBuses_[b], c);
       if (b == 0 && inputs != nullptr) {
@@ -434,10 +435,14 @@ bool Vst3Instance::ProcessBlock(const Sample* const* inputs, Sample* const* outp
       } else {
         std::fill(dst, dst + frames, Sample{0});
       }
+      // As DAWs do: a channel of zeros is marked silent, so the plug-in may skip it.
+      if (c < 64 && std::all_of(dst, dst + frames, [](Sample s) { return s == Sample{0}; })) silent |= 1ull << c;
     }
-    inBuffers_[b].silenceFlags = 0;
+    inBuffers_[b].silenceFlags = silent;
   }
+  for (auto& buffer : outBuffers_) buffer.silenceFlags = 0;
   if (!RunProcess(static_cast<std::int32_t>(frames), true)) return false;
+  lastOutputSilence_ = outBuffers_.empty() ? 0 : outBuffers_[0].silenceFlags;
   if (!outBuses_.empty()) {
     for (std::size_t c = 0; c < static_cast<std::size_t>(outBuses_[0].channels); ++c) {
       const Sample* src = channelData(outBuses_[0], c);

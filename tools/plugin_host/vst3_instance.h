@@ -48,6 +48,7 @@ class Vst3Instance final : public Instance {
   std::uint32_t LatencySamples() override;
   bool Process(const float* const* inputs, float* const* outputs, std::uint32_t frames) override;
   bool Process(const double* const* inputs, double* const* outputs, std::uint32_t frames) override;
+  std::uint64_t LastOutputSilenceFlags() const override { return lastOutputSilence_; }
   bool HasState() const override { return true; }
   bool SaveState(StateBlob* state, std::string* error) override;
   bool LoadState(const StateBlob& state, std::string* error) override;
@@ -101,6 +102,7 @@ class Vst3Instance final : public Instance {
   std::vector<Bus> outBuses_;
   std::vector<vst3_abi::AudioBusBuffers> inBuffers_;
   std::vector<vst3_abi::AudioBusBuffers> outBuffers_;
+  std::uint64_t lastOutputSilence_ = 0;
   // Changes for the next process. A plug-in that runs its own user-interface thread reports edits from it, so the
   // queue is guarded; by a spin flag rather than a mutex, because tests count the locks taken while processing.
   std::atomic_flag pendingBusy_ = ATOMIC_FLAG_INIT;

@@ -30,6 +30,17 @@ int ChannelsOf(SpeakerArrangement arrangement) {
   return std::popcount(arrangement);
 }
 
+// The output's silence flags of a pass-through: each output channel is what its input is (outputs beyond the inputs
+// carry the last input), and without inputs every output is silent.
+std::uint64_t PassedSilenceFlags(std::uint64_t inputFlags, int nIn, int nOut) noexcept {
+  std::uint64_t flags = 0;
+  for (int i = 0; i < std::min(nOut, 64); ++i) {
+    const bool silent = nIn <= 0 || ((inputFlags >> std::min(i, nIn - 1)) & 1u) != 0;
+    if (silent) flags |= std::uint64_t{1} << i;
+  }
+  return flags;
+}
+
 }  // namespace
 
 Vst3Plugin::Vst3Plugin(std::unique_ptr<Plugin> plugin, FUnknown* factoryContext)
@@ -154,9 +165,9 @@ TResult Vst3Plugin::Process(ProcessData& data) noexcept {
   ApplyParameterChanges(data.inputParameterChanges);
   if (data.numSamples <= 0 || data.numOutputs <= 0 || data.outputs == nullptr) return kResultOk;
   AudioBusBuffers& out = data.outputs[0];
-  out.silenceFlags = 0;
   const AudioBusBuffers* in = data.numInputs > 0 && data.inputs != nullptr ? &data.inputs[0] : nullptr;
   const int nIn = in != nullptr ? in->numChannels : 0;
+  out.silenceFlags = PassedSilenceFlags(in != nullptr ? in->silenceFlags : 0, nIn, out.numChannels);
   if (data.symbolicSampleSize == kSample64) {
     scratch_.Process<double, double>(*plugin_, in != nullptr ? in->channelBuffers64 : nullptr, nIn,
                                      out.channelBuffers64, out.numChannels, data.numSamples);
