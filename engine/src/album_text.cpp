@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <unordered_map>
 
 #include "fw/number_text.h"
 #include "korvelin/album.h"
@@ -38,6 +39,7 @@ std::string WriteAlbumTable(const std::vector<AlbumSong>& songs) {
 
 std::vector<AlbumSong> ParseAlbumTable(std::string_view text) {
   std::vector<AlbumSong> songs;
+  std::unordered_map<std::string, std::size_t> indexById;  // where each song id stands in `songs`
   bool first = true;
   bool valid = false;
   std::array<std::string_view, kSongFields> fields;
@@ -64,12 +66,13 @@ std::vector<AlbumSong> ParseAlbumTable(std::string_view text) {
     if (song.songId.empty()) return;
     song.title = UnescapeField(fields[2]);
     song.workLogText = UnescapeField(fields[6]);
-    for (AlbumSong& stored : songs) {
-      if (stored.songId != song.songId) continue;
-      if (stored.changedAt < song.changedAt) stored = std::move(song);
+    const auto [at, isNew] = indexById.try_emplace(song.songId, songs.size());
+    if (isNew) {
+      songs.push_back(std::move(song));
       return;
     }
-    songs.push_back(std::move(song));
+    AlbumSong& stored = songs[at->second];
+    if (stored.changedAt < song.changedAt) stored = std::move(song);
   });
   return songs;
 }
@@ -115,26 +118,31 @@ std::string AlbumLink::ToText() const {
   return text;
 }
 
-void AlbumLink::Parse(std::string_view text) {
-  std::lock_guard<std::mutex> lock(mutex);
-  albumPath.clear();
-  songTitle.clear();
-  albumNote.clear();
-  songs.clear();
-  ownSongValid = false;
-  if (text.substr(0, kLinkMagicLine.size()) != kLinkMagicLine) {
-    songId.clear();
-    return;
-  }
+AlbumLinkBlock ReadAlbumLinkBlock(std::string_view text) {
+  AlbumLinkBlock block;
+  if (text.substr(0, kLinkMagicLine.size()) != kLinkMagicLine) return block;
   LineCursor cursor{text, kLinkMagicLine.size()};
   // A line of carriage returns only is written back as an empty line; it reads as one now, so that the link saves
   // and restores to the same block (an empty path reads no table, an empty id gets a new one).
-  for (std::string* line : {&albumPath, &songId, &songTitle}) {
+  for (std::string* line : {&block.albumPath, &block.songId, &block.songTitle}) {
     *line = ReadEscapedLine(cursor);
     if (line->find_first_not_of('\r') == std::string::npos) line->clear();
   }
-  if (!albumPath.empty()) songs = ParseAlbumTable(text.substr(cursor.pos));
-  if (songId.empty()) songId = NewSongId();
+  if (!block.albumPath.empty()) block.songs = ParseAlbumTable(text.substr(cursor.pos));
+  if (block.songId.empty()) block.songId = NewSongId();
+  return block;
 }
+
+void AlbumLink::Replace(AlbumLinkBlock&& block) {
+  std::lock_guard<std::mutex> lock(mutex);
+  albumPath = std::move(block.albumPath);
+  songId = std::move(block.songId);
+  songTitle = std::move(block.songTitle);
+  songs = std::move(block.songs);
+  albumNote.clear();
+  ownSongValid = false;
+}
+
+void AlbumLink::Parse(std::string_view text) { Replace(ReadAlbumLinkBlock(text)); }
 
 }  // namespace korvelin

@@ -39,7 +39,8 @@ bool Korvelin::SerializeState(fw::ByteChunk& chunk) const {
 }
 
 int Korvelin::UnserializeState(const fw::ByteChunk& chunk, int startPos) {
-  // Phase 1: read everything up to the parameters; a chunk cut short here is refused and changes nothing.
+  // Phase 1: read and prepare everything, changing nothing. A chunk cut short before the parameters is refused, and
+  // a failure while preparing (out of memory) leaves the instance exactly as it was.
   std::int32_t version = 0;
   int pos = startPos < 0 ? -1 : chunk.GetInt32(version, startPos);
   if (pos < 0 || version != kStateChunkVersion) return -1;
@@ -54,26 +55,32 @@ int Korvelin::UnserializeState(const fw::ByteChunk& chunk, int startPos) {
   if (pos >= 0) pos = chunk.GetString(teamFilePath, pos);
   if (pos >= 0) pos = chunk.GetString(logo, pos);
   if (pos >= 0) pos = chunk.GetInt32(custom, pos);
+  fw::EditorState editorState;
+  if (pos >= 0) pos = ReadEditorState(chunk, pos, editorState);
   if (pos < 0) return -1;
-  if (GetEditor() != nullptr) {
-    std::int32_t width = 0, height = 0;
-    float scale = 0.0f;
-    pos = chunk.GetInt32(width, pos);
-    if (pos >= 0) pos = chunk.GetInt32(height, pos);
-    if (pos >= 0) pos = chunk.GetFloat32(scale, pos);
-    if (pos < 0) return -1;
-    if (std::isfinite(scale) && scale >= kMinScale && scale <= kMaxScale) pendingScale = scale;
-  } else {
-    pos = UnserializeEditorState(chunk, pos);
-    if (pos < 0) return -1;
+  // From here on the chunk is never refused.
+  std::vector<WorkLogEntry> entries = ParseWorkLogEntries(logText);
+  logText = {};
+  PdfLogoImage logoDecoded;
+  if (!logo.empty()) LoadPdfLogo(logo, logoDecoded);  // an undecodable file leaves the image empty
+  std::vector<double> paramValues;
+  pos = ReadParams(chunk, pos, paramValues);
+  std::string albumText;
+  if (pos >= 0 && pos < chunk.Size()) {
+    int after = chunk.GetString(albumText, pos);
+    if (after >= 0) pos = after;
   }
-
-  // Phase 2: apply. From here on the chunk is never refused.
+  AlbumLinkBlock album = ReadAlbumLinkBlock(albumText);
   if (!std::isfinite(carried) || carried < 0.0) carried = 0.0;
+  // The editor's scale, open or not, is taken only within the limits the corner grip keeps.
+  const bool scaleUsable =
+      std::isfinite(editorState.scale) && editorState.scale >= kMinScale && editorState.scale <= kMaxScale;
+
+  // Phase 2: apply. Only moves and stores from here on.
   {
     double now = platform::Services::Current().SteadySeconds();
     std::lock_guard<std::mutex> lock(projectMutex);
-    project.workLog.Parse(logText);
+    project.workLog.ReplaceEntries(std::move(entries));
     project.carriedSeconds = carried;
     project.sessionSeconds = 0.0;
     // The time counted up to now is not handed to the restored log.
@@ -86,15 +93,17 @@ int Korvelin::UnserializeState(const fw::ByteChunk& chunk, int startPos) {
   customName = custom != 0;
   if (!logo.empty()) {
     logoPath = std::move(logo);
-    if (!LoadPdfLogo(logoPath, logoImage)) logoImage.Clear();
+    logoImage = std::move(logoDecoded);
   }
-  pos = UnserializeParams(chunk, pos);
-  std::string albumText;
-  if (pos >= 0 && pos < chunk.Size()) {
-    int after = chunk.GetString(albumText, pos);
-    if (after >= 0) pos = after;
+  if (GetEditor() != nullptr) {
+    // Width and height are not used: the size follows the view. The idle step applies the scale.
+    if (scaleUsable) pendingScale = editorState.scale;
+  } else {
+    if (!scaleUsable) editorState.scale = RememberedEditorState().scale;
+    RememberEditorState(editorState);
   }
-  albumLink.Parse(albumText);
+  ApplyParams(paramValues);
+  albumLink.Replace(std::move(album));
   GetParam(kParamTimerRunning)->Set(0.0);  // a restored project always starts paused
   SendParamValuesToEditor();                 // an open editor's switches show the restored values
   // Data of the wrapper may follow; a position past the end (a string count running over it) means there is none.

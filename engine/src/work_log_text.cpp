@@ -21,6 +21,13 @@ bool HasIdBytes(std::string_view field) {
   }
   return false;
 }
+
+// Lines that begin with "E" and a tab: an upper bound of the rows a text holds.
+std::size_t CountRowCandidates(std::string_view text) {
+  std::size_t count = text.starts_with("E\t") ? 1 : 0;
+  for (std::size_t at = text.find("\nE\t"); at != std::string_view::npos; at = text.find("\nE\t", at + 1)) ++count;
+  return count;
+}
 }  // namespace
 
 std::string WorkLog::ToText() const {
@@ -63,11 +70,10 @@ bool ReadWorkLogRow(std::string_view line, WorkLogRow& row) {
   return true;
 }
 
-void WorkLog::Parse(std::string_view text) {
-  entries.clear();
-  currentEntryId.clear();
-  currentIndexHint_ = static_cast<std::size_t>(-1);
-  entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+std::vector<WorkLogEntry> ParseWorkLogEntries(std::string_view text) {
+  std::vector<WorkLogEntry> entries;
+  // Room for the lines that may be rows, and no more: a text of bare line feeds reserves nothing.
+  entries.reserve(CountRowCandidates(text));
   ForEachLine(text, [&](std::string_view line) {
     WorkLogRow row;
     if (!ReadWorkLogRow(line, row)) return;
@@ -84,6 +90,15 @@ void WorkLog::Parse(std::string_view text) {
   auto byStart = [](const WorkLogEntry& a, const WorkLogEntry& b) { return a.start < b.start; };
   // Logs are written in the order they grew, so they are nearly always sorted already.
   if (!std::is_sorted(entries.begin(), entries.end(), byStart)) std::stable_sort(entries.begin(), entries.end(), byStart);
+  return entries;
 }
+
+void WorkLog::ReplaceEntries(std::vector<WorkLogEntry>&& parsed) noexcept {
+  entries = std::move(parsed);
+  currentEntryId.clear();
+  currentIndexHint_ = static_cast<std::size_t>(-1);
+}
+
+void WorkLog::Parse(std::string_view text) { ReplaceEntries(ParseWorkLogEntries(text)); }
 
 }  // namespace korvelin

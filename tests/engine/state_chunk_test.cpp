@@ -185,6 +185,38 @@ TEST_F(StateChunkTest, RefusedChunksChangeNothing) {
   EXPECT_EQ(Save(*k).Bytes(), before);
 }
 
+TEST_F(StateChunkTest, AReadThatFailsHalfwayLeavesTheInstanceAsItWas) {
+  const std::string logo = testing_support::FreshFolder("state-failed-read") + "/logo.png";
+  ASSERT_TRUE(testing_support::WritePng(logo, 1, 1, {{0, 255, 0, 255}}));
+  auto k = Make();
+  StateItems mine;
+  mine.projectName = "Mine";
+  mine.workLogText = "KORVELIN-LOG\t1\nE\tmine\tAnn\t1.000\t9.000\t0\t9.000\tkept\n";
+  mine.logoPath = logo;
+  mine.albumLink = kAlbum;
+  ASSERT_GT(Restore(*k, mine), 0);
+  SetRunning(*k, true);
+  const std::vector<std::uint8_t> before = Save(*k).Bytes();
+
+  // Everything differs, and the album block has no song id: making one draws a random number, which fails last.
+  StateItems other;
+  other.projectName = "Other";
+  other.workLogText = "KORVELIN-LOG\t1\nE\tother\tBo\t1.000\t2.000\t0\t2.000\t\n";
+  other.personName = "Bo";
+  other.logoPath = "/no/such/logo.png";
+  other.editorScale = 1.5f;
+  other.params[korvelin::kParamHourlyRate] = 10.0;
+  other.albumLink = "ALBUMLINK 1\n/other/album.tsv\n\nOther\nKORVELIN-ALBUM 1\n";
+  services_.randomThrows = true;
+  EXPECT_THROW(Restore(*k, other), std::bad_alloc);
+  services_.randomThrows = false;
+
+  EXPECT_EQ(Save(*k).Bytes(), before);
+  EXPECT_EQ(k->LogoImage().width, 1) << "the logo stays decoded";
+  EXPECT_EQ(Param(*k, korvelin::kParamTimerRunning), 1.0);
+  EXPECT_EQ(k->RememberedEditorState().scale, 1.0f);
+}
+
 TEST_F(StateChunkTest, CarriedSecondsThatAreNoDurationRestoreAsZero) {
   struct Case {
     double stored;
@@ -349,11 +381,22 @@ TEST_F(StateChunkTest, WithNoEditorTheItemIsKeptForTheNextOpening) {
   EXPECT_EQ(k->RememberedEditorState().width, 330);
   EXPECT_EQ(k->RememberedEditorState().height, 96);
   EXPECT_EQ(k->RememberedEditorState().scale, 1.25f);
-  for (float noScale : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
-    items.editorScale = noScale;
+  // The same limits as with the editor open: a scale outside them is ignored, and the next opening and the next
+  // save keep the one before.
+  for (float ignored : {5.0f, 0.3f, 0.74f, 2.01f, 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
+                        std::numeric_limits<float>::infinity()}) {
+    items.editorScale = ignored;
     ASSERT_GT(Restore(*k, items), 0);
-    EXPECT_EQ(k->RememberedEditorState().scale, 1.25f) << noScale;
+    EXPECT_EQ(k->RememberedEditorState().scale, 1.25f) << ignored;
+    EXPECT_EQ(ReadChunk(Save(*k)).editorScale, 1.25f) << ignored;
   }
+  for (float taken : {0.75f, 2.0f}) {
+    items.editorScale = taken;
+    ASSERT_GT(Restore(*k, items), 0);
+    EXPECT_EQ(k->RememberedEditorState().scale, taken);
+  }
+  items.editorScale = 1.25f;
+  ASSERT_GT(Restore(*k, items), 0);
   EXPECT_EQ(OpenFakeEditor(*k)->scale, 1.25f);
 }
 

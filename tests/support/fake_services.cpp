@@ -1,5 +1,7 @@
 #include "fake_services.h"
 
+#include <new>
+
 namespace testing_support {
 
 std::optional<std::string> FakeServices::GetEnv(const char* name) {
@@ -9,6 +11,7 @@ std::optional<std::string> FakeServices::GetEnv(const char* name) {
 }
 
 std::uint32_t FakeServices::Random32() {
+  if (randomThrows) throw std::bad_alloc();
   if (randoms.empty()) return 0x12345678u;
   std::uint32_t value = randoms.front();
   randoms.pop_front();

@@ -18,6 +18,7 @@ class FakeServices : public platform::Services {
   double wall = 1'750'000'000.0;   // wall-clock seconds since 1970
   std::map<std::string, std::string> env;
   std::deque<std::uint32_t> randoms;  // drawn from the front; 0x12345678 when empty
+  bool randomThrows = false;          // a draw throws std::bad_alloc, as an allocation that fails would
   std::vector<platform::TopLevelWindow> windows;
   std::vector<std::string> opened;
 

@@ -23,11 +23,24 @@ struct AlbumSong {
   std::string workLogText;  // the song's whole work-log text
 };
 
+// A link block as read, before it replaces a link.
+struct AlbumLinkBlock {
+  std::string albumPath;
+  std::string songId;
+  std::string songTitle;
+  std::vector<AlbumSong> songs;
+};
+// Reads a link block: a block without a song id gets a new one; any other text gives no link and no song id.
+AlbumLinkBlock ReadAlbumLinkBlock(std::string_view text);
+
 struct AlbumLink {
   // The link block of the state: "" when there is neither a path nor a song id. Takes the mutex.
   std::string ToText() const;
   // Replaces the whole link by a block; any other text unlinks and forgets the song id. Takes the mutex.
   void Parse(std::string_view text);
+  // Replaces the whole link by a block read before, and clears the note and the own row. Takes the mutex;
+  // allocates nothing.
+  void Replace(AlbumLinkBlock&& block);
 
   mutable std::mutex mutex;
   std::string albumPath;  // "" = no table linked

@@ -45,6 +45,8 @@ class WorkLog {
   std::string ToText() const;
   // Replaces the entries by the text's well-formed "E" rows, sorted by start; keeps prefix and counter.
   void Parse(std::string_view text);
+  // Replaces the entries by ones read before (ParseWorkLogEntries); no current entry afterwards. Allocates nothing.
+  void ReplaceEntries(std::vector<WorkLogEntry>&& parsed) noexcept;
 
  private:
   WorkLogEntry* FindCurrent();
@@ -64,6 +66,8 @@ struct WorkLogRow {
 };
 // Reads one line (without its line feed) as WorkLog::Parse does; false for a line that Parse skips.
 bool ReadWorkLogRow(std::string_view line, WorkLogRow& row);
+// The entries of a work-log text as WorkLog::Parse reads them, sorted by start.
+std::vector<WorkLogEntry> ParseWorkLogEntries(std::string_view text);
 
 // Seconds of a person's live entries whose start, rounded to whole seconds, falls on a local date "YYYY-MM-DD".
 double SecondsForPersonOnDate(const WorkLog& log, std::string_view date, std::string_view person);

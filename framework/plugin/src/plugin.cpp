@@ -56,14 +56,26 @@ bool Plugin::SerializeParams(ByteChunk& chunk) const {
 }
 
 int Plugin::UnserializeParams(const ByteChunk& chunk, int startPos) {
+  std::vector<double> values;
+  const int pos = ReadParams(chunk, startPos, values);
+  ApplyParams(values);
+  return pos;
+}
+
+int Plugin::ReadParams(const ByteChunk& chunk, int startPos, std::vector<double>& values) const {
+  values.clear();
   int pos = startPos;
-  for (auto& param : params_) {
+  for (std::size_t i = 0; i < params_.size(); ++i) {
     double value = 0.0;
     pos = chunk.GetFloat64(value, pos);
     if (pos < 0) return -1;
-    param->Set(value);
+    values.push_back(value);
   }
   return pos;
+}
+
+void Plugin::ApplyParams(std::span<const double> values) noexcept {
+  for (std::size_t i = 0; i < values.size() && i < params_.size(); ++i) params_[i]->Set(values[i]);
 }
 
 bool Plugin::SerializeEditorState(ByteChunk& chunk) const {
@@ -77,17 +89,23 @@ bool Plugin::SerializeEditorState(ByteChunk& chunk) const {
 
 int Plugin::UnserializeEditorState(const ByteChunk& chunk, int startPos) {
   EditorState state;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  int pos = chunk.GetInt32(width, startPos);
-  if (pos >= 0) pos = chunk.GetInt32(height, pos);
-  if (pos >= 0) pos = chunk.GetFloat32(state.scale, pos);
+  const int pos = ReadEditorState(chunk, startPos, state);
   if (pos < 0) return -1;
-  state.width = width;
-  state.height = height;
   // A scale that is no scale would make the next editor unusable: keep the one we had.
   if (!std::isfinite(state.scale) || state.scale <= 0.0f) state.scale = rememberedEditor_.scale;
   rememberedEditor_ = state;
+  return pos;
+}
+
+int Plugin::ReadEditorState(const ByteChunk& chunk, int startPos, EditorState& state) {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  float scale = 0.0f;
+  int pos = chunk.GetInt32(width, startPos);
+  if (pos >= 0) pos = chunk.GetInt32(height, pos);
+  if (pos >= 0) pos = chunk.GetFloat32(scale, pos);
+  if (pos < 0) return -1;
+  state = {width, height, scale};
   return pos;
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,10 +103,18 @@ class Plugin {
   // Applies values in index order while 8 bytes remain; the position after the last parameter, or -1 when the
   // chunk ended before all of them (the values that were there are applied).
   int UnserializeParams(const ByteChunk& chunk, int startPos);
+  // The same in two steps, so that a reader can prepare everything before it changes anything: the values the item
+  // holds (at most NParams()) and the position UnserializeParams returns; then their application in index order.
+  int ReadParams(const ByteChunk& chunk, int startPos, std::vector<double>& values) const;
+  void ApplyParams(std::span<const double> values) noexcept;
   // int32 width, int32 height, float32 scale: of the open editor, else the remembered ones.
   bool SerializeEditorState(ByteChunk& chunk) const;
   // Reads the item into the remembered editor state, for the editor's next opening; -1 when it is cut short.
   int UnserializeEditorState(const ByteChunk& chunk, int startPos);
+  // Reads the item without keeping it; -1 when it is cut short.
+  static int ReadEditorState(const ByteChunk& chunk, int startPos, EditorState& state);
+  // Keeps a size and scale for the editor's next opening.
+  void RememberEditorState(const EditorState& state) noexcept { rememberedEditor_ = state; }
   const EditorState& RememberedEditorState() const { return rememberedEditor_; }
 
   // --- editor [main-thread]
