@@ -1,5 +1,6 @@
 // Saving and restoring a large project (a 100,000-entry work log and an album of 50 songs of 1,000 entries each),
-// and the album page's snapshot of it, which runs on every draw of the overlay.
+// and the album page's snapshot of it, which runs on every draw of the overlay; reading album tables of up to
+// 200,000 songs.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -134,6 +135,35 @@ void BM_SnapshotAlbum(benchmark::State& state) {
   if (rows != 50) state.SkipWithError("the album did not restore");
 }
 BENCHMARK(BM_SnapshotAlbum)->Unit(benchmark::kMillisecond);
+
+// An album table of n short songs (about 20 bytes a row), every id distinct but the last hundred, which repeat
+// earlier ids with newer stamps: the duplicate rule runs too.
+std::string AlbumTableText(int songs) {
+  std::string text = "KORVELIN-ALBUM 1\n";
+  for (int s = 0; s < songs; ++s) {
+    char row[96];
+    const int id = s < songs - 100 ? s : s - (songs - 100);
+    std::snprintf(row, sizeof row, "S\t%016x\tSong %d\t%d.000\t0.000\t0.000\t\n", id, s, s);
+    text += row;
+  }
+  return text;
+}
+
+void BM_ReadAlbumTable(benchmark::State& state) {
+  const int songs = static_cast<int>(state.range(0));
+  const std::string text = AlbumTableText(songs);
+  std::size_t read = 0;
+  for (auto _ : state) {
+    std::vector<korvelin::AlbumSong> list = korvelin::ParseAlbumTable(text);
+    read = list.size();
+    benchmark::DoNotOptimize(list);
+  }
+  if (read != static_cast<std::size_t>(songs - 100)) state.SkipWithError("wrong number of songs");
+  state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
+  state.SetComplexityN(songs);
+}
+BENCHMARK(BM_ReadAlbumTable)->Arg(10'000)->Arg(100'000)->Arg(200'000)->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
