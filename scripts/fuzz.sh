@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang under AddressSanitizer and UndefinedBehaviorSanitizer, and runs each one
-# for a while on a corpus that starts from a few valid inputs written here.
+# for a while on a corpus that starts from valid inputs (written here, and the picture files in fuzz/seeds), with a
+# dictionary of its format's tokens (fuzz/dictionaries). Inputs may grow to 256 KiB, and long seeds (thousands of
+# rows, fields of many kilobytes) start the texts there.
 # Usage: scripts/fuzz.sh [seconds per target, default 300]
 #   KV_FUZZ_BUILD=dir  build folder (default build/fuzz); the corpus grows in dir/fuzz-corpus between runs and
 #                      failing inputs land in dir/fuzz-artifacts.
@@ -9,7 +11,10 @@ cd "$(dirname "$0")/.."
 export LC_ALL=C  # ${#text} counts bytes
 seconds=${1:-300}
 build=${KV_FUZZ_BUILD:-build/fuzz}
-targets=(fuzz_state_chunk fuzz_work_log_text fuzz_album_link)
+targets=(fuzz_state_chunk fuzz_work_log_text fuzz_album_link fuzz_report_logo)
+declare -A dictionary=([fuzz_state_chunk]=state_chunk [fuzz_work_log_text]=work_log_text
+  [fuzz_album_link]=album_link [fuzz_report_logo]=report_logo)
+max_len=262144
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_BUILD_FUZZ=ON \
   -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF -DKV_SANITIZE=address,undefined -DKV_WARNINGS_AS_ERRORS=ON \
@@ -20,6 +25,7 @@ cmake --build "$build" --target kv_fuzz -j "$(nproc)"
 seeds=$build/fuzz-seeds
 rm -rf "$seeds"
 mkdir -p "$seeds"/{fuzz_state_chunk,fuzz_work_log_text,fuzz_album_link}
+cp -r fuzz/seeds/fuzz_report_logo "$seeds/"
 
 le32() {
   local v=$(($1 & 0xFFFFFFFF))
@@ -50,9 +56,25 @@ chunk() {
 chunk "$zero64" "" $'KORVELIN-LOG\t1\n' "" > "$seeds/fuzz_state_chunk/fresh"
 chunk "$hour64" "My Song" "$log" "$album" > "$seeds/fuzz_state_chunk/full"
 chunk "$hour64" "Cut" "$log" "" cut > "$seeds/fuzz_state_chunk/no_album"
+# Long inputs: a log of 1,500 rows with a 60 KB comment, an album of 400 songs each with a log of its own.
+long_log=$'KORVELIN-LOG\t1\n'
+for ((i = 0; i < 1500; i++)); do
+  long_log+=$'E\tab12cd34-'"$((1750000000 + i * 600))-$i"$'\tAnn\t'"$((1750000000 + i * 600)).000"$'\t'
+  long_log+="$((1750000300 + i * 600)).250"$'\t'"$((i % 50 == 0))"$'\t1750000000.000\ttake '"$i"$'\n'
+done
+long_comment=$(printf 'mix \\t down %.0s' {1..5000})
+long_log+=$'E\tlong\tBo\t1.000\t2.000\t0\t2.000\t'"$long_comment"$'\n'
+long_album=$'ALBUMLINK 1\n/home/me/Music/Albums/Long/album.tsv\n0000000000000001\nSong 1\nKORVELIN-ALBUM 1\n'
+song_log='KORVELIN-LOG\t1\nE\tx\tAnn\t0.000\t5.000\t0\t0.000\t\nE\ty\tBo\t10.000\t70.000\t1\t0.000\tc\n'
+for ((i = 0; i < 400; i++)); do
+  long_album+=$'S\t'"$(printf '%016x' $((i % 390)))"$'\tSong '"$i"$'\t'"$i.000"$'\t60.000\t0.000\t'"$song_log"$'\n'
+done
+chunk "$hour64" "Long" "$long_log" "$long_album" > "$seeds/fuzz_state_chunk/long"
 printf '%s' "$log" > "$seeds/fuzz_work_log_text/log"
+printf '%s' "$long_log" > "$seeds/fuzz_work_log_text/long"
 printf 'E\tid\tp\t1.5e3\t  2000\t1\tnan\t\\\\\r\nE\t\t\t\t\t\t\n' > "$seeds/fuzz_work_log_text/odd_rows"
 printf '%s' "$album" > "$seeds/fuzz_album_link/album"
+printf '%s' "$long_album" > "$seeds/fuzz_album_link/long"
 printf 'ALBUMLINK 1\n\n0123456789abcdef\nTitle\nKORVELIN-ALBUM 1\n' > "$seeds/fuzz_album_link/unlinked"
 printf 'ALBUMLINK 1\nC:\\\\A\\tB\\\\t.xlsx\r\n\r\nT\r\nKORVELIN-ALBUM 2\r\nS\tx\ty\t1\t2\t3\t\tmore\r\n' \
   > "$seeds/fuzz_album_link/crlf"
@@ -64,6 +86,7 @@ for target in "${targets[@]}"; do
   echo "== $target: ${seconds} s"
   log=$build/fuzz-artifacts/$target.log
   if ! "$build/fuzz/$target" "$corpus" "$seeds/$target" -max_total_time="$seconds" -timeout=10 \
+    -max_len="$max_len" -dict="fuzz/dictionaries/${dictionary[$target]}.dict" \
     -artifact_prefix="$build/fuzz-artifacts/$target-" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "$target FAILED (input and log in $build/fuzz-artifacts)" >&2

@@ -7,7 +7,7 @@ pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libx11-dev xvfb x11-utils
-  libcairo2-dev libfreetype-dev libstb-dev
+  libcairo2-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev
   xdg-utils locales
 )
 if [[ "${1:-}" == "--hosts" ]]; then

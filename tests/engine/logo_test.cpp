@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "korvelin/report_logo_loader.h"
 #include "test_images.h"
@@ -74,17 +77,98 @@ TEST(ReportLogo, TransparencyIsFlattenedOnWhite) {
 TEST(ReportLogo, OpensJpegAndUtf8Paths) {
   const std::string folder = testing_support::FreshFolder("ロゴ画像 フォルダ");
   const std::string png = folder + "/ロゴ.png";
-  const std::string jpeg = folder + "/logo.jpg";
   ASSERT_TRUE(testing_support::WritePng(png, 4, 3, MakePicture(4, 3, Pattern)));
-  ASSERT_TRUE(testing_support::WriteJpeg(jpeg, 16, 8, MakePicture(16, 8, [](int, int) {
-                                           return Rgba{90, 90, 90, 255};
-                                         })));
   PdfLogoImage image;
   EXPECT_TRUE(LoadPdfLogo(png, image));
   EXPECT_EQ(image.width, 4);
-  EXPECT_TRUE(LoadPdfLogo(jpeg, image));
-  EXPECT_EQ(image.width, 16);
-  EXPECT_EQ(image.height, 8);
+  for (bool progressive : {false, true}) {
+    const std::string jpeg = folder + (progressive ? "/progressive.jpg" : "/logo.jpg");
+    ASSERT_TRUE(testing_support::WriteJpeg(jpeg, 16, 8, MakePicture(16, 8, [](int, int) {
+                                             return Rgba{90, 90, 90, 255};
+                                           }),
+                                           progressive));
+    ASSERT_TRUE(LoadPdfLogo(jpeg, image)) << jpeg;
+    EXPECT_EQ(image.width, 16);
+    EXPECT_EQ(image.height, 8);
+    EXPECT_NEAR(static_cast<std::uint8_t>(image.pixels[0]), 90, 2) << jpeg;
+  }
+}
+
+TEST(ReportLogo, EveryPngColourTypeReadsAsRgbaFlattenedOnWhite) {
+  struct Case {
+    const char* name;
+    int colorType;
+    int bitDepth;
+    std::string samples;  // two pixels
+    std::string palette;
+    std::string trns;
+    std::array<std::uint8_t, 6> flattened;
+  };
+  const Case cases[] = {
+      {"gray 8", 0, 8, std::string("\x00\xC8", 2), "", "", {0, 0, 0, 200, 200, 200}},
+      {"gray 16 keeps the high byte", 0, 16, std::string("\x12\xFF\xC8\x01", 4), "", "", {18, 18, 18, 200, 200, 200}},
+      {"gray 1", 0, 1, std::string("\x40", 1), "", "", {0, 0, 0, 255, 255, 255}},
+      {"gray with a transparent value", 0, 8, std::string("\x05\x06", 2), "", std::string("\x00\x05", 2),
+       {255, 255, 255, 6, 6, 6}},
+      {"gray + alpha", 4, 8, std::string("\x00\x80\xC8\xFF", 4), "", "", {127, 127, 127, 200, 200, 200}},
+      {"RGB", 2, 8, std::string("\xFF\x00\x64\x01\x02\x03", 6), "", "", {255, 0, 100, 1, 2, 3}},
+      {"RGB 16", 2, 16, std::string("\xFF\x00\x00\xFF\x64\x00\x01\x00\x02\x00\x03\x00", 12), "", "",
+       {255, 0, 100, 1, 2, 3}},
+      {"palette with transparency", 3, 8, std::string("\x00\x01", 2), std::string("\xFF\x00\x64\x01\x02\x03", 6),
+       std::string("\x00", 1), {255, 255, 255, 1, 2, 3}},
+  };
+  const std::string folder = testing_support::FreshFolder("logo-colour-types");
+  for (const Case& c : cases) {
+    testing_support::PngSpec spec;
+    spec.width = 2;
+    spec.colorType = c.colorType;
+    spec.bitDepth = c.bitDepth;
+    spec.palette = c.palette;
+    spec.trns = c.trns;
+    spec.row = [&](std::uint32_t, std::string& row) { row = c.samples; };
+    const std::string path = folder + "/" + c.name + ".png";
+    ASSERT_TRUE(testing_support::WriteFile(path, testing_support::PngBytes(spec)));
+    PdfLogoImage image;
+    ASSERT_TRUE(LoadPdfLogo(path, image)) << c.name;
+    ASSERT_EQ(image.pixels.size(), 6u) << c.name;
+    std::array<std::uint8_t, 6> got{};
+    std::memcpy(got.data(), image.pixels.data(), 6);
+    EXPECT_EQ(got, c.flattened) << c.name;
+  }
+}
+
+// The decoded picture costs four bytes a pixel, whatever the file's size: past 16 megapixels the header is enough to
+// refuse it. 1-bit files keep even a 20000 x 20000 picture a few kilobytes small.
+TEST(ReportLogo, PicturesOver16MegapixelsAreRefusedByTheirHeader) {
+  struct Case {
+    std::uint32_t width, height;
+    bool loads;
+  };
+  const Case cases[] = {{4096, 4096, true}, {4097, 4096, false}, {16'777'216, 1, true}, {20000, 20000, false}};
+  const std::string folder = testing_support::FreshFolder("logo-megapixels");
+  for (const Case& c : cases) {
+    testing_support::PngSpec spec;
+    spec.width = c.width;
+    spec.height = c.height;
+    spec.colorType = 0;
+    spec.bitDepth = 1;
+    const std::string path = folder + "/" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
+    ASSERT_TRUE(testing_support::WriteFile(path, testing_support::PngBytes(spec)));
+    PdfLogoImage image;
+    EXPECT_EQ(LoadPdfLogo(path, image), c.loads) << path;
+    EXPECT_EQ(image.width, c.loads ? 600 : 0) << path;
+  }
+
+  // A small JPEG whose frame header claims 20000 x 20000.
+  const std::string jpeg = folder + "/claims-20000.jpg";
+  ASSERT_TRUE(testing_support::WriteJpeg(jpeg, 16, 8, MakePicture(16, 8, Pattern)));
+  std::ifstream in(jpeg, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t frame = bytes.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  bytes.replace(frame + 5, 4, "\x4E\x20\x4E\x20");  // height, width
+  PdfLogoImage image;
+  EXPECT_FALSE(korvelin::DecodePdfLogo(bytes, image));
 }
 
 TEST(ReportLogo, WhatIsNoPictureLeavesTheImageEmpty) {
@@ -93,9 +177,21 @@ TEST(ReportLogo, WhatIsNoPictureLeavesTheImageEmpty) {
   std::ofstream(folder + "/text.png") << "not a picture at all\n";
   std::string pngHead("\x89PNG\r\n\x1a\n", 8);
   std::ofstream(folder + "/cut.png", std::ios::binary) << pngHead << "\0\0\0\rIHDR";
+  const std::string whole = testing_support::PngBytes({});
+  testing_support::WriteFile(folder + "/cut-pixels.png", whole.substr(0, whole.size() - 20));
+  testing_support::WriteFile(folder + "/huffman.jpg", testing_support::OverfullHuffmanJpeg());
+  testing_support::WriteFile(folder + "/only-start.jpg", std::string("\xFF\xD8\xFF", 3));
+  // Formats other than PNG and JPEG: a bitmap and a GIF.
+  testing_support::WriteFile(folder + "/logo.bmp", "BM" + std::string(52, '\0'));
+  testing_support::WriteFile(folder + "/logo.gif", "GIF89a" + std::string(30, '\0'));
   const std::string paths[] = {folder + "/empty.png",
                                folder + "/text.png",
                                folder + "/cut.png",
+                               folder + "/cut-pixels.png",
+                               folder + "/huffman.jpg",
+                               folder + "/only-start.jpg",
+                               folder + "/logo.bmp",
+                               folder + "/logo.gif",
                                folder + "/missing.png",
                                folder,
                                "/dev/zero",
