@@ -21,7 +21,8 @@ cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
-# --- Fuzz targets (state chunk, work-log text, album link block): a short run of each under ASan and UBSan.
+# --- Fuzz targets (state chunk, work-log text, album link block, report logo): a short run of each under ASan and
+# UBSan.
 # scripts/fuzz.sh [seconds] runs them longer.
 bash scripts/fuzz.sh 20
 
