@@ -60,8 +60,9 @@ std::string FormatDuration(double seconds) {
 }
 
 std::string FormatHoursMinutes(double seconds) {
+  // Halves round up exactly: adding 0.5 first would carry 0.49999999999999994 minutes over to 1.
   double minutes = seconds > 0.0 ? seconds / 60.0 : 0.0;
-  long long m = WholeNonNegative(std::floor(minutes + 0.5));
+  long long m = WholeNonNegative(std::round(minutes));
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%lld:%02lld", m / 60, m % 60);
   return buffer;

@@ -33,6 +33,8 @@ TEST(Formatting, Durations) {
   EXPECT_EQ(korvelin::FormatHoursMinutes(90), "0:02");
   EXPECT_EQ(korvelin::FormatHoursMinutes(3570), "1:00");
   EXPECT_EQ(korvelin::FormatHoursMinutes(0), "0:00");
+  EXPECT_EQ(korvelin::FormatHoursMinutes(29.999999999999996), "0:00") << "just under half a minute";
+  EXPECT_EQ(korvelin::FormatHoursMinutes(30), "0:01");
   EXPECT_EQ(korvelin::FormatHoursMinutes(-60), "0:00");
 }
 

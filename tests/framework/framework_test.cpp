@@ -112,6 +112,35 @@ TEST(NumberText, PlainDecimalsReadLikeStrtod) {
   }
 }
 
+TEST(NumberText, HexadecimalAndOutOfRangeFormsReadLikeStrtod) {
+  // After "0x" a sign, "inf" or "nan" is no hexadecimal number: the "0" in front is. Too small a number reads as 0,
+  // too large a one as infinity, in both bases; a denormal stays a denormal.
+  std::vector<std::string> texts = {"0x-9", "-0x-9", "0x+9", "0xinf", "0xnan", "0x", "0x.", "0x.p1", "0xg", "0x1p",
+                                    "0x1p-", "0x1p+-9", "0x1p-1080", "0x1.8p-1075", "0x1p-1074", "0x1p2000",
+                                    "0x.8p1", "0XAP3", "0x1.fffffffffffff8p1023", "4e-320", "1e-400", "1e+-9",
+                                    "1e999", "-1e-999", ".e1", "1e"};
+  // Random runs of what these forms are made of.
+  const std::string alphabet = "0x0X1f9.pP-+eE aAinfINFnt0009";
+  std::uint64_t seed = 7;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = (seed & 1) != 0 ? "0x" : "";
+    for (std::uint64_t n = 1 + (seed >> 59); n > 0; --n) {
+      seed = seed * 6364136223846793005u + 1442695040888963407u;
+      text += alphabet[(seed >> 33) % alphabet.size()];
+    }
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    const double expected = std::strtod(text.c_str(), nullptr);
+    const double got = fw::ParseLeadingDouble(text);
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(got)) << text;
+    } else {
+      EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text << ": " << got << " for " << expected;
+    }
+  }
+}
+
 TEST(Param, KindsRangesAndTexts) {
   fw::Param rate, currency, pause, timer, budget;
   rate.InitDouble("Hourly rate", 50, 0, 1000, 1, "", fw::kParamFlagCannotAutomate, "");

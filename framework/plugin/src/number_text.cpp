@@ -29,6 +29,35 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' ||
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (Lower(c) >= 'a' && Lower(c) <= 'f'); }
+
+// Whether an exponent follows the digits of a number that is out of range with a minus: then it is too small for a
+// double, not too large.
+bool HasNegativeExponent(std::string_view number, std::string_view marks) {
+  const std::size_t e = number.find_first_of(marks);
+  return e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
+}
+
+// The length of the hexadecimal float at the start of text (after "0x") as strtod takes it: digits with an optional
+// point, then a binary exponent only when digits follow its "p" and sign.
+std::size_t HexFloatLength(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsHexDigit(text[i])) ++i;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsHexDigit(text[i])) ++i;
+  }
+  if (i < text.size() && (text[i] == 'p' || text[i] == 'P')) {
+    std::size_t e = i + 1;
+    if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+    if (e < text.size() && text[e] >= '0' && text[e] <= '9') {
+      while (e < text.size() && text[e] >= '0' && text[e] <= '9') ++e;
+      i = e;
+    }
+  }
+  return i;
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view word) {
   if (text.size() < word.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i) {
@@ -94,27 +123,28 @@ double ParseLeadingDouble(std::string_view text) {
   // A second sign makes no number, as for atof; from_chars alone would take a minus here.
   if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) return 0.0;
   double magnitude = 0.0;
-  bool hex = rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X');
+  // "0x" counts only before a hexadecimal digit (or a point and one); otherwise, as "0x-9" or "0xinf", the number
+  // is the "0" in front of it.
+  const bool hex = rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X') &&
+                   (IsHexDigit(rest[2]) || (rest[2] == '.' && rest.size() > 3 && IsHexDigit(rest[3])));
   if (!hex && ReadShortDecimal(rest, magnitude)) return negative ? -magnitude : magnitude;
   if (StartsWithNoCase(rest, "inf")) {
     magnitude = std::numeric_limits<double>::infinity();
   } else if (StartsWithNoCase(rest, "nan")) {
     magnitude = std::numeric_limits<double>::quiet_NaN();
   } else if (hex) {
-    auto result = std::from_chars(rest.data() + 2, rest.data() + rest.size(), magnitude, std::chars_format::hex);
+    const std::string_view number = rest.substr(2, HexFloatLength(rest.substr(2)));
+    auto result = std::from_chars(number.data(), number.data() + number.size(), magnitude, std::chars_format::hex);
     if (result.ec == std::errc::result_out_of_range) {
-      magnitude = std::numeric_limits<double>::infinity();
-    } else if (result.ec != std::errc()) {
-      magnitude = 0.0;  // "0x" alone reads as the 0 before it
+      std::string_view digits(rest.data(), static_cast<std::size_t>(result.ptr - rest.data()));
+      magnitude = HasNegativeExponent(digits, "pP") ? 0.0 : std::numeric_limits<double>::infinity();
     }
   } else {
     auto result = std::from_chars(rest.data(), rest.data() + rest.size(), magnitude, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
       // atof gives HUGE_VAL for overflow and 0 (or a denormal) for underflow; tell them apart by the exponent sign.
       std::string_view digits(rest.data(), static_cast<std::size_t>(result.ptr - rest.data()));
-      std::size_t e = digits.find_first_of("eE");
-      bool tiny = e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-';
-      magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+      magnitude = HasNegativeExponent(digits, "eE") ? 0.0 : std::numeric_limits<double>::infinity();
     } else if (result.ec != std::errc()) {
       return 0.0;  // no number at all: a plain zero, whatever sign came first
     }
