@@ -172,6 +172,7 @@ void Korvelin::OpenAlbumTable(OverlayViewState&) {
 void Korvelin::UnlinkAlbumTable(OverlayViewState&) {
   {
     std::lock_guard<std::mutex> lock(albumLink.mutex);
+    NoteStateChange();
     albumLink.albumPath.clear();
     albumLink.albumNote.clear();
     albumLink.songs.clear();
@@ -183,6 +184,7 @@ void Korvelin::UnlinkAlbumTable(OverlayViewState&) {
 void Korvelin::SetSongTitle(const std::string& text) {
   std::string title(TrimName(text));
   std::lock_guard<std::mutex> lock(albumLink.mutex);
+  if (albumLink.songTitle != title) NoteStateChange();
   albumLink.songTitle = std::move(title);
 }
 

@@ -30,9 +30,12 @@ void Korvelin::OnIdle() {
 
   bool counts = InstanceRegistry::Get().IsOldest(this);
   int statusCode = kStatusPaused;
+  bool counting = false;
+  bool spanClosed = false;
   {
     std::lock_guard<std::mutex> lock(projectMutex);
     TimerState& timer = project.timerState;
+    const bool wasCounting = timer.counting;
     bool running = ParamValue(kParamTimerRunning) >= 0.5;
     if (running != timer.runningSeen) {
       if (!running && timer.counting) timer.CloseSpan(now);
@@ -52,17 +55,28 @@ void Korvelin::OnIdle() {
     if (counts && delta != 0.0) {
       project.workLog.Extend(delta, services.WallSeconds(), project.personName);
       project.sessionSeconds = std::max(0.0, project.sessionSeconds + delta);
+      NoteStateChange();
     }
+    counting = timer.counting;
+    spanClosed = wasCounting && !timer.counting;
     statusCode = !timer.runningSeen ? kStatusPaused : timer.counting ? kStatusCounting : kStatusOtherInstance;
   }
 
   PollProjectName(now);
   if (statusText != nullptr && now > statusExpiry) statusText = nullptr;
+  InformHostOfChanges(now, counting, spanClosed);
 
   lastStatusCode = statusCode;
   lastCounts = counts;
   const std::uint8_t autoFlags[2] = {0, 0};
   RefreshDisplay(statusCode, counts, autoFlags);
+}
+
+void Korvelin::InformHostOfChanges(double now, bool counting, bool spanClosed) {
+  if (!spanClosed && (!stateChangePending || (counting && now - lastStateMark < kStateMarkPeriod))) return;
+  stateChangePending = false;
+  lastStateMark = now;
+  InformHostOfStateChange();
 }
 
 }  // namespace korvelin

@@ -58,6 +58,7 @@ void Korvelin::SetLanguageListOpen(bool open) {
 }
 
 void Korvelin::ClearPdfLogo(OverlayViewState&) {
+  if (!logoPath.empty()) NoteStateChange();
   logoImage.Clear();
   logoPath.clear();
 }

@@ -20,7 +20,9 @@ void Korvelin::PollProjectName(double now) {
   std::string name = ParseProjectTitle(platform::FindMainWindowTitle(), RuleForHost(GetHost()));
   if (name.empty()) return;
   std::lock_guard<std::mutex> lock(projectMutex);
+  if (project.projectName == name) return;
   project.projectName = std::move(name);
+  NoteStateChange();
 }
 
 std::string Korvelin::GetProjectName() const {
@@ -32,6 +34,7 @@ void Korvelin::SetCustomProjectName(const std::string& text) {
   std::string name(TrimName(text));
   {
     std::lock_guard<std::mutex> lock(projectMutex);
+    if (project.projectName != name || customName != !name.empty()) NoteStateChange();
     project.projectName = name;
   }
   customName = !name.empty();

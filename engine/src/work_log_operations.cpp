@@ -15,18 +15,21 @@ void Korvelin::SetLogCellText(const std::string& rowId, int column, const std::s
   if (WorkLogEntry* entry = project.workLog.Find(rowId)) {
     entry->comment = text;
     entry->modified = now;
+    NoteStateChange();
   }
 }
 
 void Korvelin::SetPersonName(const std::string& text) {
   std::string name(TrimName(text));
   std::lock_guard<std::mutex> lock(projectMutex);
+  if (project.personName != name) NoteStateChange();
   project.personName = std::move(name);
   project.workLog.currentEntryId.clear();  // the next counted second opens a new entry, even under the same name
 }
 
 void Korvelin::UnlinkTeamFile(OverlayViewState&) {
   std::lock_guard<std::mutex> lock(projectMutex);
+  if (!project.teamFilePath.empty()) NoteStateChange();
   project.teamFilePath.clear();
   project.teamLabel.clear();
   SetStatus("UNLINKED - THE LOG STAYS AS IT IS");
@@ -50,6 +53,7 @@ void Korvelin::ResetWorkLog() {
   project.carriedSeconds = 0.0;
   project.sessionSeconds = 0.0;
   log.currentEntryId.clear();
+  NoteStateChange();
 }
 
 }  // namespace korvelin

@@ -56,6 +56,30 @@ TEST_P(TimerStateTest, TheWrappersOwnTickCountsWhenTheHostOffersNoTimer) {
   EXPECT_GT(SavedState(*instance).WorkLogSeconds(), 1.0);
 }
 
+// Counted time is state the host must save: it hears so (CLAP markDirty, VST3 IComponentHandler2::setDirty) soon
+// after counting starts, then at most every 10 s, and once when the span closes, from its own timer or run loop and
+// from the wrapper's own thread alike.
+TEST_P(TimerStateTest, TheHostHearsThatCountedTimeWantsSaving) {
+  for (const bool offerRunLoop : {true, false}) {
+    SCOPED_TRACE(offerRunLoop ? "host timers" : "the wrapper's own tick");
+    kvhost::Module& module = Load(Options(offerRunLoop));
+    auto instance = Create();
+    Activate(*instance);
+    RunLoop(200);
+    EXPECT_EQ(module.Counts().dirtyMarks, 0u);  // nothing changed yet
+    SetValue(*instance, kTimerRunning, 1);
+    EXPECT_TRUE(RunLoopUntil([&] { return module.Counts().dirtyMarks >= 1; }));
+    RunLoop(1500);
+    EXPECT_EQ(module.Counts().dirtyMarks, 1u);  // the next mark is 10 s away
+    SetValue(*instance, kTimerRunning, 0);
+    EXPECT_TRUE(RunLoopUntil([&] { return module.Counts().dirtyMarks >= 2; }));
+    RunLoop(300);
+    EXPECT_EQ(module.Counts().dirtyMarks, 2u);
+    instance.reset();
+    module_.reset();
+  }
+}
+
 TEST_P(TimerStateTest, StateRestoresIntoAFreshInstanceThroughOneByteStreams) {
   for (const bool oneByte : {false, true}) {
     SCOPED_TRACE(oneByte ? "one byte per call" : "whole streams");

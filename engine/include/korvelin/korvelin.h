@@ -126,11 +126,18 @@ class Korvelin final : public fw::Plugin, public OverlayHost {
 
  private:
   static constexpr double kStatusSeconds = 4.0;  // how long a status message stays
+  static constexpr double kStateMarkPeriod = 10.0;  // seconds between the host's dirty marks while counting
 
   void DefineParameters();
   void LoadLanguageAtConstruction();
   void InstallEditorFunctions();
   void SetStatus(const char* key);
+  // The saved state changed (work log, names, album link, logo, team file): the host hears of it from the idle step,
+  // so that a DAW closed after an hour of counting asks to save that hour.
+  void NoteStateChange() { stateChangePending = true; }
+  // At the end of a full idle step: tells the host of noted changes, at most every kStateMarkPeriod while this
+  // instance counts, at once otherwise and when a counting span has just closed.
+  void InformHostOfChanges(double now, bool counting, bool spanClosed);
   double ParamValue(int index) const { return GetParam(index)->Value(); }
 
   // ProjectState, under projectMutex.
@@ -156,6 +163,8 @@ class Korvelin final : public fw::Plugin, public OverlayHost {
   double lastNamePoll = -1.0;
   const char* statusText = nullptr;
   double statusExpiry = 0.0;
+  bool stateChangePending = false;
+  double lastStateMark = -1.0e9;  // steady-clock seconds of the host's last dirty mark
   int lastStatusCode = kStatusPaused;
   bool lastCounts = false;
 };

@@ -46,7 +46,9 @@ ProcessStatus Process(const clap_abi::Plugin* plugin, const clap_abi::Process* p
 const void* GetExtension(const clap_abi::Plugin* plugin, const char* id) {
   return AbiGuard(nullptr, [&] { return ClapWrapper::From(plugin)->GetExtension(id); });
 }
-void OnMainThread(const clap_abi::Plugin*) {}
+void OnMainThread(const clap_abi::Plugin* plugin) {
+  AbiGuard([&] { ClapWrapper::From(plugin)->OnMainThread(); });
+}
 
 }  // namespace
 

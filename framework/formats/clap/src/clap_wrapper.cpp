@@ -41,13 +41,17 @@ ClapWrapper::~ClapWrapper() {
   GuiDestroy();
   StopIdle();
   UiLock lock(UiMutex());
-  if (plugin_ != nullptr) plugin_->SetParamEditListener(nullptr);
+  if (plugin_ != nullptr) {
+    plugin_->SetParamEditListener(nullptr);
+    plugin_->SetStateChangeListener(nullptr);
+  }
   plugin_.reset();
 }
 
 void ClapWrapper::Adopt(std::unique_ptr<Plugin> plugin) {
   plugin_ = std::move(plugin);
   plugin_->SetParamEditListener(this);
+  plugin_->SetStateChangeListener(this);
   ChannelLayouts layouts = ReadChannelLayouts(plugin_->Config().channelIO);
   layouts_ = std::move(layouts.list);
   maxInputs_ = layouts.maxInputs;
@@ -98,6 +102,19 @@ void ClapWrapper::TickInContext() {
   plugin_->TickIdle();
   // Without the host's timers the editor window is drawn on the idle tick.
   if (window_ != nullptr && guiTimerId_ == kInvalidId) window_->Tick();
+}
+
+void ClapWrapper::StateChanged() {
+  if (host_->requestCallback == nullptr) return;
+  dirtyPending_.store(true, std::memory_order_relaxed);
+  host_->requestCallback(host_);
+}
+
+void ClapWrapper::OnMainThread() {
+  if (!dirtyPending_.exchange(false, std::memory_order_relaxed)) return;
+  if (const auto* state = HostExtension<HostState>(kExtState); state != nullptr && state->markDirty != nullptr) {
+    state->markDirty(host_);
+  }
 }
 
 bool ClapWrapper::Activate(double, std::uint32_t, std::uint32_t maxFrames) {

@@ -11,6 +11,9 @@
 // the host is not processing, the wrapper asks it for a flush. The host's own values (PARAM_VALUE events) reach an
 // open editor on the user-interface thread: process() only raises a flag that the next tick turns into
 // SendParamValuesToEditor.
+//
+// State changes outside the parameters (the plug-in's InformHostOfStateChange) reach the host as "clap.state"
+// markDirty, on its main thread.
 
 #include <atomic>
 #include <cstdint>
@@ -37,7 +40,7 @@
 
 namespace fw {
 
-class ClapWrapper final : private ParamEditListener {
+class ClapWrapper final : private ParamEditListener, private StateChangeListener {
  public:
   ClapWrapper(const clap_abi::PluginDescriptor* descriptor, const clap_abi::Host* host);
   ~ClapWrapper() override;
@@ -57,6 +60,8 @@ class ClapWrapper final : private ParamEditListener {
   // [audio-thread] From StartProcessing and StopProcessing.
   void SetProcessing(bool processing) noexcept { processing_.store(processing, std::memory_order_relaxed); }
   const void* GetExtension(const char* id) const;
+  // [main-thread] The host's answer to requestCallback: a state change waiting for it becomes markDirty.
+  void OnMainThread();
 
   // --- "clap.audio-ports" and "clap.audio-ports-config"
   std::uint32_t PortCount(bool isInput) const;
@@ -105,6 +110,9 @@ class ClapWrapper final : private ParamEditListener {
   void BeginEdit(int paramIdx) override;
   void SetValue(int paramIdx, double normalized) override;
   void EndEdit(int paramIdx) override;
+  // StateChangeListener, with UiMutex() held: the host is asked for a main-thread callback, which marks the project
+  // dirty ("clap.state" markDirty is [main-thread]; the idle tick may run on the wrapper's own thread).
+  void StateChanged() override;
   // With UiMutex() held: the editor follows values the host changed since the last call.
   void FollowHostValues();
   void StopIdle();
@@ -129,6 +137,8 @@ class ClapWrapper final : private ParamEditListener {
   ParamEditQueue edits_;
   // Raised where the host's events moved a value; cleared by the user-interface context.
   std::atomic<bool> editorBehind_{false};
+  // Raised by StateChanged; OnMainThread tells the host.
+  std::atomic<bool> dirtyPending_{false};
 
   // The idle tick: the host's timer when it offers one, else the wrapper's own thread.
   const clap_abi::HostTimerSupport* hostTimer_ = nullptr;

@@ -54,12 +54,14 @@ Vst3Plugin::Vst3Plugin(std::unique_ptr<Plugin> plugin, FUnknown* factoryContext)
   output_.arrangement = ArrangementFor(layouts_.back().outputs);
   PrepareBuffers(kDefaultMaxFrames);
   plugin_->SetParamEditListener(this);
+  plugin_->SetStateChangeListener(this);
 }
 
 Vst3Plugin::~Vst3Plugin() {
   StopIdle();
   UiLock lock(UiMutex());
   plugin_->SetParamEditListener(nullptr);
+  plugin_->SetStateChangeListener(nullptr);
   if (handler_ != nullptr) handler_->Release();
   handler_ = nullptr;
   plugin_.reset();

@@ -10,6 +10,10 @@
 // is the plug-in's ParamEditListener). The host's own changes reach an open editor on the user-interface thread:
 // SetParamNormalized passes them on at once; changes that arrive in Process only raise a flag that the next idle tick
 // turns into SendParamValuesToEditor.
+//
+// State changes outside the parameters (the plug-in's InformHostOfStateChange) reach the host as
+// IComponentHandler2::SetDirty, from the idle tick: on the host's run loop where it offers one, else on the wrapper's
+// own thread, the only one such a host leaves us.
 
 #include <atomic>
 #include <cstdint>
@@ -32,7 +36,7 @@ namespace fw {
 
 class Vst3IdleTimer;
 
-class Vst3Plugin final : private ParamEditListener {
+class Vst3Plugin final : private ParamEditListener, private StateChangeListener {
  public:
   // `factoryContext` is the context the host gave the factory (may be nullptr); it is asked for a run loop when the
   // host context of Initialize offers none. Borrowed: the COM object keeps its reference.
@@ -114,6 +118,8 @@ class Vst3Plugin final : private ParamEditListener {
   void BeginEdit(int paramIdx) override;
   void SetValue(int paramIdx, double normalized) override;
   void EndEdit(int paramIdx) override;
+  // StateChangeListener, with UiMutex() held: IComponentHandler2::SetDirty, when the host's handler offers it.
+  void StateChanged() override;
   void PrepareBuffers(int maxFrames);
   bool StartRunLoopTimer(vst3_abi::FUnknown* context);
   void StartIdleThread();

@@ -145,4 +145,11 @@ void Vst3Plugin::EndEdit(int paramIdx) {
   if (handler_ != nullptr) handler_->EndEdit(static_cast<ParamId>(paramIdx));
 }
 
+void Vst3Plugin::StateChanged() {
+  if (IComponentHandler2* handler2 = Query<IComponentHandler2>(handler_)) {
+    handler2->SetDirty(1);
+    handler2->Release();
+  }
+}
+
 }  // namespace fw

@@ -46,6 +46,15 @@ class ParamEditListener {
   virtual void EndEdit(int paramIdx) = 0;
 };
 
+// Hears that the plug-in's own state changed outside its parameters (what SerializeState writes beyond them), so that
+// a format wrapper can tell the host the project should be saved again. The plug-in borrows it; the wrapper keeps it
+// alive while it is set. [main-thread]
+class StateChangeListener {
+ public:
+  virtual ~StateChangeListener() = default;
+  virtual void StateChanged() = 0;
+};
+
 class Plugin {
  public:
   using MakeEditorFunc = std::function<std::unique_ptr<EditorView>()>;
@@ -136,6 +145,14 @@ class Plugin {
   void SendParamValueToEditor(int paramIdx);
   void SendParamValuesToEditor();
 
+  // --- state changes outside the parameters [main-thread]
+  // Null (the default) when no wrapper listens.
+  void SetStateChangeListener(StateChangeListener* listener) { stateListener_ = listener; }
+  // The host hears that the state changed and the project should be saved again (the plug-in decides how often).
+  void InformHostOfStateChange() {
+    if (stateListener_ != nullptr) stateListener_->StateChanged();
+  }
+
  protected:
   // Adds the next parameter; a product calls it once per index in its constructor.
   Param& AddParam();
@@ -155,6 +172,7 @@ class Plugin {
   LayoutEditorFunc layoutEditor_;
   std::unique_ptr<EditorView> editor_;
   ParamEditListener* editListener_ = nullptr;
+  StateChangeListener* stateListener_ = nullptr;
 };
 
 }  // namespace fw
