@@ -8,13 +8,6 @@ namespace korvelin {
 
 namespace {
 
-// The length of the last character of a non-empty text: its trailing continuation bytes and the byte before them.
-std::size_t LastCharStart(const std::string& s) {
-  std::size_t i = s.size();
-  while (i > 0 && (static_cast<unsigned char>(s[i - 1]) & 0xC0u) == 0x80u) --i;
-  return i > 0 ? i - 1 : 0;
-}
-
 constexpr std::string_view kEllipsis = "...";
 
 }  // namespace
@@ -88,36 +81,35 @@ float DrawLabelFit(vg::Context& vg, float x, float y, std::string_view text, flo
   return DrawSpacedText(vg, x, y, text, spacing * drawn / size, align);
 }
 
+// Both shorten a text that is too wide to its longest prefix that fits with "..." behind it. The prefixes are
+// measured in one pass over the text (vg::Context::FitPrefix), so a text of a million characters costs one
+// measuring, not one per character removed.
+
 std::string EllipsizeToWidth(vg::Context& vg, const std::string& text, float maxWidth) {
-  if (vg.TextAdvance(text) <= maxWidth) return text;
-  std::string copy = text;
-  for (;;) {
-    if (copy.empty()) return {};
-    copy.erase(LastCharStart(copy));
-    std::string candidate = copy;
-    candidate += kEllipsis;
-    if (vg.TextAdvance(candidate) <= maxWidth) return candidate;
-  }
+  const vg::Context::PrefixFit fit = vg.FitPrefix(text, kEllipsis, maxWidth, 0);
+  if (fit.advance <= maxWidth) return text;
+  if (fit.prefixBytes == std::string_view::npos) return {};
+  return text.substr(0, fit.prefixBytes) + std::string(kEllipsis);
 }
 
 FittedText FitTextLayout(vg::Context& vg, float maxWidth, const std::string& text, float size, float minSize) {
   FittedText out{size, text};
   vg.FontSize(size);
-  float width = vg.TextAdvance(text);
-  if (width > maxWidth) {
-    out.size = std::max(size * maxWidth / width, minSize);
-    vg.FontSize(out.size);
-    width = vg.TextAdvance(text);
-  }
-  while (width > maxWidth && out.text.size() > 1) {
-    out.text.erase(LastCharStart(out.text));
-    std::string candidate = out.text;
-    candidate += kEllipsis;
-    width = vg.TextAdvance(candidate);
-    if (width <= maxWidth) {
-      out.text = std::move(candidate);
-      break;
-    }
+  const float width = vg.TextAdvance(text);
+  if (width <= maxWidth) return out;
+  out.size = std::max(size * maxWidth / width, minSize);
+  vg.FontSize(out.size);
+  // A text of one byte stays as it is. Otherwise the prefixes are tried down to the first character when it is one
+  // byte, down to none when it is longer; if none fits, that shortest one is kept without "...".
+  if (text.size() <= 1) return out;
+  const std::size_t shortest = static_cast<unsigned char>(text[0]) < 0x80u ? 1 : 0;
+  const vg::Context::PrefixFit fit = vg.FitPrefix(text, kEllipsis, maxWidth, shortest);
+  if (fit.advance <= maxWidth) return out;
+  if (fit.prefixBytes == std::string_view::npos) {
+    out.text.resize(shortest);
+  } else {
+    out.text.resize(fit.prefixBytes);
+    out.text += kEllipsis;
   }
   return out;
 }

@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/primitives.h"
 #include "editor_fixture.h"
@@ -141,6 +144,74 @@ TEST_F(Primitives, FitTextShrinksToTheMinimumThenShortens) {
   fitted = korvelin::FitTextLayout(vg, 1.0f, "W", 20.0f, 12.0f);
   EXPECT_EQ(fitted.text, "W");
   EXPECT_FLOAT_EQ(fitted.size, 12.0f);
+}
+
+// The fitting as it was first written: measure, cut one character, measure again. The one-pass fitting must give the
+// same results, down to the last float comparison, on any text (it is quadratic, so the texts here are short).
+std::string EraseLastCharacter(std::string s) {
+  std::size_t i = s.size();
+  while (i > 0 && (static_cast<unsigned char>(s[i - 1]) & 0xC0u) == 0x80u) --i;
+  s.erase(i > 0 ? i - 1 : 0);
+  return s;
+}
+
+std::string EllipsizeOneByOne(vg::Context& vg, const std::string& text, float maxWidth) {
+  if (vg.TextAdvance(text) <= maxWidth) return text;
+  for (std::string copy = text; !copy.empty();) {
+    copy = EraseLastCharacter(copy);
+    if (vg.TextAdvance(copy + "...") <= maxWidth) return copy + "...";
+  }
+  return {};
+}
+
+korvelin::FittedText FitOneByOne(vg::Context& vg, float maxWidth, const std::string& text, float size, float minSize) {
+  korvelin::FittedText out{size, text};
+  vg.FontSize(size);
+  float width = vg.TextAdvance(text);
+  if (width > maxWidth) {
+    out.size = std::max(size * maxWidth / width, minSize);
+    vg.FontSize(out.size);
+    width = vg.TextAdvance(text);
+  }
+  while (width > maxWidth && out.text.size() > 1) {
+    out.text = EraseLastCharacter(out.text);
+    width = vg.TextAdvance(out.text + "...");
+    if (width <= maxWidth) {
+      out.text += "...";
+      break;
+    }
+  }
+  return out;
+}
+
+TEST_F(Primitives, OnePassFittingGivesWhatCuttingOneByOneGave) {
+  // Pairs that fonts kern, letters with accents, wide and narrow glyphs, scripts the fonts lack, blanks.
+  const std::vector<std::string> pieces = {"A", "V", "T", "o", ".", "W", "i", "l", " ", "é", "Ü", "ß", "€", "日",
+                                           "🎵", "To", "AV", "Yo", "1", "7", "\xC3\xA9"};
+  std::uint64_t seed = 11;
+  auto next = [&seed](std::size_t n) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<std::size_t>((seed >> 33) % n);
+  };
+  for (const char* face : {"Saira", "Rajdhani", "Michroma"}) {
+    vg.FontFace(face);
+    for (int round = 0; round < 300; ++round) {
+      std::string text;
+      for (std::size_t n = next(14); n > 0; --n) text += pieces[next(pieces.size())];
+      const float size = 10.0f + static_cast<float>(next(20));
+      vg.FontSize(size);
+      const float full = vg.TextAdvance(text);
+      for (const float maxWidth : {full, full - 0.01f, full * 0.75f, full * 0.5f, full * 0.2f, 1.0f, 0.0f}) {
+        vg.FontSize(size);
+        ASSERT_EQ(EllipsizeToWidth(vg, text, maxWidth), EllipsizeOneByOne(vg, text, maxWidth))
+            << face << " " << size << " '" << text << "' " << maxWidth;
+        const korvelin::FittedText expected = FitOneByOne(vg, maxWidth, text, size, size * 0.6f);
+        const korvelin::FittedText got = korvelin::FitTextLayout(vg, maxWidth, text, size, size * 0.6f);
+        ASSERT_EQ(got.text, expected.text) << face << " " << size << " '" << text << "' " << maxWidth;
+        ASSERT_EQ(got.size, expected.size);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -196,6 +196,19 @@ TEST_F(DisplayTexts, FormattedPartsAreCutAtTheirBuffers) {
   EXPECT_EQ(korvelin::FormatIntoBuffer("trailing %", 1, 63), "trailing %");
   const std::string longFormat(80, 'x');
   EXPECT_EQ(korvelin::FormatIntoBuffer(longFormat + "%d", 1, 63), std::string(63, 'x'));
+
+  // A cut never splits a character: the one it would split goes whole.
+  struct Case {
+    std::string format;
+    std::size_t kept;
+  };
+  const Case cases[] = {{std::string(62, 'x') + "\xC3\xA9", 62},          // é: 2 bytes from byte 62
+                        {std::string(61, 'x') + "\xE2\x82\xAC", 61},      // €: 3 bytes from byte 61
+                        {std::string(60, 'x') + "\xF0\x9F\x8E\xB5", 60},  // 🎵: 4 bytes from byte 60
+                        {std::string(61, 'x') + "\xC3\xA9\xC3\xA9", 63}};  // ends exactly between two
+  for (const Case& c : cases) {
+    EXPECT_EQ(korvelin::FormatIntoBuffer(c.format, 0, 63), c.format.substr(0, c.kept)) << c.kept;
+  }
 }
 
 }  // namespace

@@ -190,6 +190,15 @@ std::size_t Context::TextGlyphPositions(float x, float y, std::string_view text,
   return count;
 }
 
+Context::PrefixFit Context::FitPrefix(std::string_view text, std::string_view suffix, float maxWidth,
+                                      std::size_t minChars) {
+  detail::Font* font = impl_->CurrentFont();
+  if (font == nullptr) return {};
+  const float unit = impl_->Current().fontSize / font->Height();
+  const detail::PrefixFit fit = detail::FitPrefix(*font, text, suffix, unit, maxWidth, minChars);
+  return {fit.advance * unit, fit.prefixBytes};
+}
+
 vg::TextMetrics Context::TextMetrics() const {
   const int id = impl_->Current().font;
   if (id < 0 || static_cast<std::size_t>(id) >= impl_->fonts.size()) return {};

@@ -109,6 +109,56 @@ float MeasureText(Font& font, std::string_view text, float* inkMin, float* inkMa
   return end;
 }
 
+PrefixFit FitPrefix(Font& font, std::string_view text, std::string_view suffix, float unit, float maxWidth,
+                    std::size_t minChars) {
+  // The suffix's glyphs with the kerning inside it. Each prefix adds them from where it ends, with the same float
+  // operations as MeasureText on the joined text, so the comparison comes out exactly as measuring it would.
+  struct SuffixGlyph {
+    std::uint32_t glyph;
+    float advance;
+    float kernBefore;  // against the suffix glyph before it; the first one's depends on the prefix
+  };
+  std::vector<SuffixGlyph> tail;
+  for (std::size_t pos = 0; pos < suffix.size();) {
+    const std::uint32_t glyph = font.GlyphIndex(DecodeUtf8(suffix, pos));
+    const float kern = tail.empty() ? 0.0f : font.Kerning(tail.back().glyph, glyph);
+    tail.push_back({glyph, font.Glyph(glyph).advance, kern});
+  }
+  auto fitsWithSuffix = [&](float pen, bool hasPrevious, std::uint32_t previous) {
+    float right = pen;
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+      if (i > 0) {
+        pen += tail[i].kernBefore;
+      } else if (hasPrevious) {
+        pen += font.Kerning(previous, tail[0].glyph);
+      }
+      right = pen + tail[i].advance;
+      pen = right;
+    }
+    return right * unit <= maxWidth;
+  };
+
+  PrefixFit fit;
+  std::size_t pos = 0;
+  std::size_t chars = 0;
+  float pen = 0.0f;
+  std::uint32_t previous = 0;
+  bool hasPrevious = false;
+  while (true) {
+    // The prefix of `chars` characters ends at `pos`; the whole text is no candidate.
+    if (pos < text.size() && chars >= minChars && fitsWithSuffix(pen, hasPrevious, previous)) fit.prefixBytes = pos;
+    if (pos >= text.size()) break;
+    const std::uint32_t glyph = font.GlyphIndex(DecodeUtf8(text, pos));
+    if (hasPrevious) pen += font.Kerning(previous, glyph);
+    pen = pen + font.Glyph(glyph).advance;
+    previous = glyph;
+    hasPrevious = true;
+    ++chars;
+  }
+  fit.advance = pen;
+  return fit;
+}
+
 std::size_t CharacterPositions(Font& font, std::string_view text, std::span<GlyphPosition> out) {
   Cursor c(font, text);
   std::size_t count = 0;

@@ -24,6 +24,15 @@ float LayoutGlyphs(Font& font, std::string_view text, std::vector<PlacedGlyph>& 
 // The advance of `text` and, when given, its ink extent [inkMin, inkMax] (font units; empty text gives 0, 0).
 float MeasureText(Font& font, std::string_view text, float* inkMin, float* inkMax);
 
+// See vg::Context::FitPrefix; `unit` turns font units into the caller's units (size / font height), and maxWidth
+// is in the caller's units.
+struct PrefixFit {
+  float advance = 0.0f;  // font units
+  std::size_t prefixBytes = std::string_view::npos;
+};
+PrefixFit FitPrefix(Font& font, std::string_view text, std::string_view suffix, float unit, float maxWidth,
+                    std::size_t minChars);
+
 // The characters' byte offsets, pen positions and ink extents (font units from the text's start); fills at most
 // out.size() and returns how many.
 std::size_t CharacterPositions(Font& font, std::string_view text, std::span<GlyphPosition> out);

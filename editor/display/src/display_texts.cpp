@@ -13,6 +13,14 @@ namespace {
 
 std::string Money(double amount, int currency) { return FormatMoney(amount, currency, true); }
 
+// Cuts a text to at most maxBytes without splitting a UTF-8 character: one that the cut would split goes whole.
+void CutAtCharacter(std::string& text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return;
+  std::size_t cut = maxBytes;
+  for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u; ++back) --cut;
+  text.resize(cut);
+}
+
 }  // namespace
 
 BudgetState ComputeBudgetState(const DisplayModel& m) {
@@ -131,7 +139,7 @@ std::string FormatIntoBuffer(std::string_view fmt, int value, std::size_t maxByt
       out += fmt[i];
     }
   }
-  if (out.size() > maxBytes) out.resize(maxBytes);
+  CutAtCharacter(out, maxBytes);
   return out;
 }
 
@@ -142,7 +150,7 @@ std::string StatusLineText(const DisplayModel& m) {
                                                                    m.idleMinutes, 63);
   std::string line = m.teamLinked ? Translate("TEAM SYNC ON  |  ") : "";
   line += mode;
-  if (line.size() > 95) line.resize(95);
+  CutAtCharacter(line, 95);
   return line;
 }
 

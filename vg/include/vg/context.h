@@ -124,6 +124,14 @@ class Context {
   // (x, y): horizontally its ink and start point, vertically the line from ascender to descender.
   float TextBounds(float x, float y, std::string_view text, Bounds* bounds = nullptr);
   float TextAdvance(std::string_view text);  // TextBounds(0, 0, text) without the box
+  // How much of `text` fits maxWidth with `suffix` behind it (such as "..."), in one pass over the text: its whole
+  // advance, and the byte length of the longest prefix of at least minChars characters, and fewer than all, whose
+  // advance followed by the suffix, measured as TextAdvance measures the joined text, is at most maxWidth.
+  struct PrefixFit {
+    float advance = 0.0f;
+    std::size_t prefixBytes = std::string_view::npos;  // npos: no such prefix
+  };
+  PrefixFit FitPrefix(std::string_view text, std::string_view suffix, float maxWidth, std::size_t minChars);
   // The positions of the characters of `text` drawn at (x, y) with the current alignment (for a caret or a click in
   // a text entry). Fills at most out.size() of them and returns how many it filled.
   std::size_t TextGlyphPositions(float x, float y, std::string_view text, std::span<GlyphPosition> out);

@@ -59,7 +59,8 @@ vg::Color CompactDotColor(int status);
 ColoredText ModeLabel(const DisplayModel& m);
 // The bottom status line: the team-sync prefix and the counting mode, cut at 95 bytes.
 std::string StatusLineText(const DisplayModel& m);
-// fmt with its "%d" replaced by value ("%%" gives "%"), cut to at most maxBytes bytes.
+// fmt with its "%d" replaced by value ("%%" gives "%"), cut to at most maxBytes bytes. Both cuts keep whole UTF-8
+// characters.
 std::string FormatIntoBuffer(std::string_view fmt, int value, std::size_t maxBytes);
 
 // --- the project name's layout
