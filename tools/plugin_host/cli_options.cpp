@@ -42,6 +42,7 @@ const char* CliUsage() {
          "  --screenshot PATH       with --open-editor: write the editor's window as PNG before closing it\n"
          "  --watch NAME            print that parameter's text every second while idle; repeatable\n"
          "  --then-set NAME=VALUE   after the idle time, set a parameter and idle 250 ms more; repeatable\n"
+         "  --load-state FILE       open a saved state (as --save-state writes it) in the first instance\n"
          "  --save-state FILE       write the saved state (the component's part for VST3) to FILE\n"
          "  --instances N           create N instances (default 1)\n"
          "  --one-byte-streams      state streams move one byte per call\n"
@@ -127,10 +128,10 @@ std::optional<CliOptions> ParseCli(int argc, const char* const* argv, std::strin
       const auto number = ParseNumber(v->substr(eq + 1));
       if (!number) return bad(*v);
       (arg == "--set" ? o.sets : o.thenSets).emplace_back(std::string(v->substr(0, eq)), *number);
-    } else if (arg == "--save-state") {
+    } else if (arg == "--save-state" || arg == "--load-state") {
       const auto v = value();
       if (!v) return std::nullopt;
-      o.saveStatePath = std::string(*v);
+      (arg == "--save-state" ? o.saveStatePath : o.loadStatePath) = std::string(*v);
     } else if (arg == "--open-editor") {
       const auto v = value();
       if (!v) return std::nullopt;

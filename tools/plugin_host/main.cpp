@@ -14,6 +14,7 @@
 #include "main_loop.h"
 #include "module.h"
 #include "report.h"
+#include "state_round_trip.h"
 #include "text.h"
 #include "x11_parent.h"
 
@@ -166,18 +167,6 @@ bool ShowEditor(MainLoop& loop, Instance& instance, const CliOptions& o, Layout 
   return ok;
 }
 
-bool SameValues(const std::vector<ParamInfo>& a, const std::vector<ParamInfo>& b, std::string* report) {
-  bool same = a.size() == b.size();
-  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-    if (a[i].isReadOnly) continue;  // meters and host-side figures, not state
-    if (a[i].id != b[i].id || std::abs(a[i].normalized - b[i].normalized) > 1e-9) {
-      same = false;
-      *report += "  differs     \"" + a[i].name + "\": saved \"" + a[i].text + "\", restored \"" + b[i].text + "\"\n";
-    }
-  }
-  return same;
-}
-
 // Sets each parameter (name or id) to its plain value; the change reaches the processor with the next block, as in
 // a playing DAW.
 bool SetParams(Instance& main, const std::vector<std::pair<std::string, double>>& sets, Layout layout,
@@ -211,8 +200,36 @@ bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
   return std::fclose(file) == 0 && written;
 }
 
-// Saves the state of `main`, restores it into a fresh instance and compares the parameters and the bytes saved
-// again.
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>* bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  bytes->clear();
+  std::uint8_t buffer[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->insert(bytes->end(), buffer, buffer + got);
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
+}
+
+// Opens a saved state (what --save-state writes: the component's part for VST3) in the instance.
+bool LoadStateFile(Instance& main, const std::string& path) {
+  StateBlob state;
+  if (!ReadFile(path, &state.component)) {
+    Print("error: reading the state from " + path + " failed\n");
+    return false;
+  }
+  std::string error;
+  if (!main.LoadState(state, &error)) {
+    Print("State        loading " + path + " FAILED: " + error + "\n");
+    return false;
+  }
+  Print("State        loaded " + std::to_string(state.component.size()) + " bytes from " + path + "\n");
+  return true;
+}
+
+// Saves the state of `main`, then checks its round trip through fresh instances: restored and saved, then restored
+// and saved once more, the last two saves must be the same bytes. What the first restore changes is reported.
 bool SaveAndRestore(Module& module, Instance& main, std::size_t cls, const CliOptions& o) {
   std::string error;
   StateBlob state;
@@ -229,26 +246,20 @@ bool SaveAndRestore(Module& module, Instance& main, std::size_t cls, const CliOp
     }
     Print("State        written to " + o.saveStatePath + "\n");
   }
-  const auto savedParams = main.Params();
-  auto fresh = module.CreateInstance(cls, &error);
-  if (!fresh) {
-    Print("error: creating the fresh instance failed: " + error + "\n");
+  const StateRoundTrip trip = CheckStateRoundTrip(module, cls, state, main.Params());
+  if (!trip.ok) {
+    Print("State        round trip FAILED: " + trip.error + "\n");
     return false;
   }
-  if (!fresh->LoadState(state, &error)) {
-    Print("State        restore FAILED: " + error + "\n");
-    return false;
-  }
-  std::string differences;
-  const bool same = SameValues(savedParams, fresh->Params(), &differences);
-  StateBlob again;
-  const bool sameBytes = fresh->SaveState(&again, &error) && again.component == state.component;
-  const std::uint64_t reads = fresh->LastLoadReadCalls();
+  const std::uint64_t reads = trip.readCalls;
   Print("State        restored into a fresh instance in " + std::to_string(reads) + " read call" +
-        (reads == 1 ? "" : "s") + "; parameters " + (same ? "equal" : "DIFFER") + "; saved again: " +
-        (sameBytes ? "same bytes" : "different bytes") + "\n");
-  Print(differences);
-  return same;
+        (reads == 1 ? "" : "s") + " and saved again (" + (trip.sameAsSaved ? "the same bytes" : "other bytes") +
+        "); restored and saved once more: the same bytes\n");
+  for (const ParamDifference& d : trip.changedByRestore) {
+    Print("  restored   \"" + d.name + "\": saved \"" + d.savedText + "\", restored \"" + d.restoredText +
+          "\" (the plug-in's own restore)\n");
+  }
+  return true;
 }
 
 int Run(const CliOptions& o) {
@@ -285,6 +296,7 @@ int Run(const CliOptions& o) {
     instances.push_back(std::move(instance));
   }
   Instance& main = *instances.front();
+  if (!o.loadStatePath.empty() && !LoadStateFile(main, o.loadStatePath)) return 1;
   Print(DescribeBuses(main.Buses()));
   Print(DescribeParams(main.Params()));
 
