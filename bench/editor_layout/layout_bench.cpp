@@ -33,7 +33,7 @@ void BM_RefreshDisplay(benchmark::State& state) {
     plugin->WithProject([n](korvelin::ProjectState& s) {
       for (std::size_t i = 0; i < n; ++i) {
         const double start = 1'749'000'000.0 + static_cast<double>(i) * 60.0;
-        s.workLog.entries.push_back({std::to_string(i), i % 2 == 0 ? "Me" : "Bob", start, start + 50.0, "", false, 0});
+        s.workLog.Add({std::to_string(i), i % 2 == 0 ? "Me" : "Bob", start, start + 50.0, "", false, 0});
       }
       s.personName = "Me";
     });

@@ -24,10 +24,9 @@ class BenchServices : public platform::Services {
 
 korvelin::WorkLog BigLog(std::size_t n) {
   korvelin::WorkLog log;
-  log.entries.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     double start = 1'700'000'000.0 + static_cast<double>(i) * 600.0;
-    log.entries.push_back({"0000002a-" + std::to_string(static_cast<long long>(start)) + "-" + std::to_string(i + 1),
+    log.Add({"0000002a-" + std::to_string(static_cast<long long>(start)) + "-" + std::to_string(i + 1),
                            i % 3 == 0 ? "Anna" : "Bob", start, start + 512.25, i % 10 == 0 ? "mixing\tvocals" : "",
                            i % 50 == 0, start + 512.25});
   }
@@ -84,7 +83,7 @@ void BM_WorkLogParse100k(benchmark::State& state) {
   korvelin::WorkLog log;
   for (auto _ : state) {
     log.Parse(text);
-    benchmark::DoNotOptimize(log.entries.data());
+    benchmark::DoNotOptimize(log.Entries().data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
@@ -95,7 +94,7 @@ void BM_IdleStepFull100k(benchmark::State& state) {
   BenchServices services;
   platform::Services::Install(&services);
   auto plugin = std::make_unique<korvelin::Korvelin>(fw::InstanceInfo{});
-  plugin->WithProject([](korvelin::ProjectState& s) { s.workLog.entries = BigLog(100'000).entries; });
+  plugin->WithProject([](korvelin::ProjectState& s) { s.workLog.Edit([](auto& entries) { entries = BigLog(100'000).Entries(); }); });
   plugin->GetParam(korvelin::kParamProjectNameFromDaw)->Set(0.0);
   plugin->GetParam(korvelin::kParamTimerRunning)->Set(1.0);
   for (int i = 0; i < 3; ++i) {  // open the span and the current entry

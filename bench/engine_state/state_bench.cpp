@@ -30,7 +30,6 @@ class BenchServices final : public platform::Services {
 
 std::string LogText(int entries, const std::string& prefix) {
   korvelin::WorkLog log;
-  log.entries.reserve(static_cast<std::size_t>(entries));
   double start = 1'700'000'000.0;
   for (int i = 0; i < entries; ++i) {
     korvelin::WorkLogEntry e;
@@ -41,7 +40,7 @@ std::string LogText(int entries, const std::string& prefix) {
     e.deleted = i % 50 == 0;
     e.modified = e.end;
     if (i % 10 == 0) e.comment = "vocal comp, take " + std::to_string(i);
-    log.entries.push_back(std::move(e));
+    log.Add(std::move(e));
     start += 600.0;
   }
   return log.ToText();

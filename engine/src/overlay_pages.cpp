@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "korvelin/formatting.h"
 #include "korvelin/korvelin.h"
 
@@ -6,14 +8,22 @@ namespace korvelin {
 void Korvelin::FillViewState(OverlayViewState& vs) {
   std::lock_guard<std::mutex> lock(projectMutex);
   const WorkLog& log = project.workLog;
+  // Only the rows asked for are copied (the page shows seven of a log that may hold a million), from the place the
+  // scroll asks for, kept within the list. The log keeps its list and sums from one fill to the next.
+  const int count = static_cast<int>(std::min<std::size_t>(log.ListedCount(vs.showDeleted), 1u << 30));
+  int first = 0;
+  int copied = count;
+  if (vs.logRowsWanted >= 0) {
+    first = std::clamp(vs.logScroll, 0, std::max(count - vs.logRowsWanted, 0));
+    copied = std::min(vs.logRowsWanted, count - first);
+  }
   vs.logRows.clear();
-  for (auto it = log.entries.rbegin(); it != log.entries.rend(); ++it) {
-    if (vs.showDeleted || !it->deleted) vs.logRows.push_back(*it);
+  for (int i = 0; i < copied; ++i) {
+    vs.logRows.push_back(log.Listed(static_cast<std::size_t>(first + i), vs.showDeleted));
   }
-  vs.totalSeconds = project.carriedSeconds;
-  for (const WorkLogEntry& e : log.entries) {
-    if (!e.deleted) vs.totalSeconds += EntrySeconds(e);
-  }
+  vs.logRowsFirst = first;
+  vs.logRowCount = count;
+  vs.totalSeconds = project.carriedSeconds + log.LiveSeconds();
   vs.countdown = ParamValue(kParamCountdownMode) >= 0.5;
   vs.personName = project.personName;
   vs.teamFileText.clear();

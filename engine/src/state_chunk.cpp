@@ -13,28 +13,31 @@ constexpr float kMaxScale = 2.0f;
 }  // namespace
 
 bool Korvelin::SerializeState(fw::ByteChunk& chunk) const {
-  double carried = 0.0;
-  std::string projectName, logText, personName, teamFilePath;
+  // The album block takes its own lock, before the project's: the two are never held together here.
+  const std::string albumText = albumLink.ToText();
   {
     std::lock_guard<std::mutex> lock(projectMutex);
-    carried = project.carriedSeconds;
-    projectName = project.projectName;
-    logText = project.workLog.ToText();
-    personName = project.personName;
-    teamFilePath = project.teamFilePath;
+    const WorkLog& log = project.workLog;
+    // One buffer for the whole state, the work-log text written straight into it: a large log is neither copied
+    // whole nor made to grow the buffer again and again.
+    constexpr std::size_t kNumbers = 4 + 8 + 4 + 4 + 12 + 12 * 8 + 8 * 4;  // every number and count of the items
+    chunk.Reserve(kNumbers + project.projectName.size() + log.TextSizeHint() + project.personName.size() +
+                  project.teamFilePath.size() + logoPath.size() + albumText.size());
+    chunk.PutInt32(kStateChunkVersion);
+    chunk.PutFloat64(project.carriedSeconds);
+    chunk.PutString(project.projectName);
+    chunk.PutInt32(nameLocked ? 1 : 0);
+    const std::size_t logItem = chunk.BeginString();
+    log.WriteText([&chunk](std::string_view piece) { chunk.AppendToString(piece); });
+    chunk.EndString(logItem);
+    chunk.PutString(project.personName);
+    chunk.PutString(project.teamFilePath);
   }
-  chunk.PutInt32(kStateChunkVersion);
-  chunk.PutFloat64(carried);
-  chunk.PutString(projectName);
-  chunk.PutInt32(nameLocked ? 1 : 0);
-  chunk.PutString(logText);
-  chunk.PutString(personName);
-  chunk.PutString(teamFilePath);
   chunk.PutString(logoPath);
   chunk.PutInt32(customName ? 1 : 0);
   SerializeEditorState(chunk);
   if (!SerializeParams(chunk)) return false;
-  chunk.PutString(albumLink.ToText());
+  chunk.PutString(albumText);
   return true;
 }
 

@@ -9,29 +9,32 @@
 namespace korvelin {
 
 namespace {
-constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
 constexpr double kContinueTolerance = 3.0;  // seconds a tick may come late and still continue the segment
 constexpr double kShortestEntry = 1.0;      // a segment shortened below this is dropped
 }  // namespace
 
-WorkLogEntry* WorkLog::Find(std::string_view id) {
+const WorkLogEntry* WorkLog::Find(std::string_view id) const {
   if (id.empty()) return nullptr;
-  for (WorkLogEntry& e : entries) {
+  for (const WorkLogEntry& e : entries_) {
     if (e.id == id) return &e;
   }
   return nullptr;
 }
 
-const WorkLogEntry* WorkLog::Find(std::string_view id) const { return const_cast<WorkLog*>(this)->Find(id); }
+std::size_t WorkLog::CurrentIndex() const {
+  // Extend runs ten times a second on logs that can hold years of entries: look where the current entry was put.
+  if (currentIndexHint_ < entries_.size() && !currentEntryId.empty() &&
+      entries_[currentIndexHint_].id == currentEntryId) {
+    return currentIndexHint_;
+  }
+  const WorkLogEntry* e = Find(currentEntryId);
+  return e == nullptr ? kNoIndex : static_cast<std::size_t>(e - entries_.data());
+}
 
 WorkLogEntry* WorkLog::FindCurrent() {
-  // Extend runs ten times a second on logs that can hold years of entries: look where the current entry was put.
-  if (currentIndexHint_ < entries.size() && !currentEntryId.empty() &&
-      entries[currentIndexHint_].id == currentEntryId) {
-    return &entries[currentIndexHint_];
-  }
-  currentIndexHint_ = kNoIndex;
-  return Find(currentEntryId);
+  const std::size_t index = CurrentIndex();
+  currentIndexHint_ = index;
+  return index == kNoIndex ? nullptr : &entries_[index];
 }
 
 std::string WorkLog::NewEntryId(double now) {
@@ -46,10 +49,12 @@ std::string WorkLog::NewEntryId(double now) {
 void WorkLog::Extend(double delta, double now, const std::string& person) {
   if (delta == 0.0 || !std::isfinite(delta)) return;
   WorkLogEntry* cur = FindCurrent();
+  const std::size_t index = currentIndexHint_;
   if (delta > 0.0) {
     if (cur != nullptr && !cur->deleted && cur->person == person && now - cur->end <= delta + kContinueTolerance) {
       cur->end += delta;
       cur->modified = now;
+      EntryChanged(index);
       return;
     }
     WorkLogEntry entry;
@@ -61,8 +66,9 @@ void WorkLog::Extend(double delta, double now, const std::string& person) {
     // The hint may be used only while the new entry is the first with its id (a restored log could hold it).
     bool unique = Find(entry.id) == nullptr;
     currentEntryId = entry.id;
-    entries.push_back(std::move(entry));
-    currentIndexHint_ = unique ? entries.size() - 1 : kNoIndex;
+    entries_.push_back(std::move(entry));
+    currentIndexHint_ = unique ? entries_.size() - 1 : kNoIndex;
+    Appended();
     return;
   }
   if (cur == nullptr) return;
@@ -70,10 +76,82 @@ void WorkLog::Extend(double delta, double now, const std::string& person) {
   cur->modified = now;
   if (EntrySeconds(*cur) < kShortestEntry) {
     std::string id = cur->id;
-    std::erase_if(entries, [&](const WorkLogEntry& e) { return e.id == id; });
+    std::erase_if(entries_, [&](const WorkLogEntry& e) { return e.id == id; });
     currentEntryId.clear();
     currentIndexHint_ = kNoIndex;
+    AnyChange();
+    return;
   }
+  EntryChanged(index);
+}
+
+bool WorkLog::SetComment(std::string_view id, const std::string& comment, double now) {
+  const WorkLogEntry* found = Find(id);
+  if (found == nullptr) return false;
+  WorkLogEntry& e = entries_[static_cast<std::size_t>(found - entries_.data())];
+  e.comment = comment;
+  e.modified = now;  // no sum reads the comment or the time of change
+  return true;
+}
+
+void WorkLog::Add(WorkLogEntry entry) {
+  entries_.push_back(std::move(entry));
+  AnyChange();
+}
+
+// --- the kept sums --------------------------------------------------------------------------------------------
+
+void WorkLog::AnyChange() noexcept { ++changes_; }
+
+void WorkLog::EntryChanged(std::size_t index) {
+  if (index == kNoIndex || index != sums_.hot) AnyChange();
+}
+
+void WorkLog::Appended() {
+  const std::size_t added = entries_.size() - 1;
+  const bool current = currentIndexHint_ == added;
+  if (sums_.made != changes_ || !current || (sums_.hot != kNoIndex && sums_.hot + 1 != added)) {
+    AnyChange();
+    return;
+  }
+  // The entry left out so far joins the sums, the new current entry is left out instead.
+  if (sums_.hot != kNoIndex) {
+    const WorkLogEntry& joining = entries_[sums_.hot];
+    if (!joining.deleted) {
+      sums_.live += EntrySeconds(joining);
+      sums_.perPerson[joining.person] += EntrySeconds(joining);
+      if (day_.made == changes_ && joining.person == day_.person && OnDay(joining)) {
+        day_.seconds += EntrySeconds(joining);
+      }
+    }
+  }
+  sums_.hot = added;
+  if (!entries_[added].deleted) sums_.liveIndex.push_back(static_cast<std::uint32_t>(added));
+}
+
+void WorkLog::EnsureSums() const {
+  if (sums_.made == changes_) return;
+  const std::size_t current = CurrentIndex();
+  sums_.hot = current != kNoIndex && current + 1 == entries_.size() ? current : kNoIndex;
+  sums_.live = 0.0;
+  sums_.perPerson.clear();
+  sums_.liveIndex.clear();
+  // Entries of one person come in runs: the map is looked up once a run.
+  double* personSum = nullptr;
+  const std::string* person = nullptr;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const WorkLogEntry& e = entries_[i];
+    if (e.deleted) continue;
+    sums_.liveIndex.push_back(static_cast<std::uint32_t>(i));
+    if (i == sums_.hot) continue;
+    sums_.live += EntrySeconds(e);
+    if (person == nullptr || *person != e.person) {
+      personSum = &sums_.perPerson[e.person];
+      person = &e.person;
+    }
+    *personSum += EntrySeconds(e);
+  }
+  sums_.made = changes_;
 }
 
 namespace {
@@ -103,30 +181,65 @@ bool LocalDayBounds(std::string_view date, std::int64_t& first, std::int64_t& la
 
 }  // namespace
 
-double SecondsForPersonOnDate(const WorkLog& log, std::string_view date, std::string_view person) {
-  std::int64_t first = 0, last = 0;
-  bool bounded = LocalDayBounds(date, first, last);
-  double sum = 0.0;
-  for (const WorkLogEntry& e : log.entries) {
-    if (e.deleted || e.person != person) continue;
-    bool onDate = false;
-    if (bounded) {
-      std::int64_t t = RoundToWholeSeconds(e.start);
-      onDate = t >= first && t <= last;
-    } else {
-      onDate = FormatLocalDate(e.start) == date;
-    }
-    if (onDate) sum += EntrySeconds(e);
+bool WorkLog::OnDay(const WorkLogEntry& e) const {
+  if (day_.bounded) {
+    const std::int64_t t = RoundToWholeSeconds(e.start);
+    return t >= day_.first && t <= day_.last;
   }
-  return sum;
+  return FormatLocalDate(e.start) == day_.date;
 }
 
-std::map<std::string, double> SecondsByPerson(const WorkLog& log) {
-  std::map<std::string, double> byPerson;
-  for (const WorkLogEntry& e : log.entries) {
-    if (!e.deleted) byPerson[e.person] += EntrySeconds(e);
+void WorkLog::EnsureDay(std::string_view date, std::string_view person) const {
+  EnsureSums();
+  if (day_.made == changes_ && day_.date == date && day_.person == person) return;
+  day_.date = date;
+  day_.person = person;
+  day_.bounded = LocalDayBounds(date, day_.first, day_.last);
+  day_.seconds = 0.0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const WorkLogEntry& e = entries_[i];
+    if (i == sums_.hot || e.deleted || e.person != person) continue;
+    if (OnDay(e)) day_.seconds += EntrySeconds(e);
   }
-  return byPerson;
+  day_.made = changes_;
+}
+
+double WorkLog::LiveSeconds() const {
+  EnsureSums();
+  double live = sums_.live;
+  if (sums_.hot != kNoIndex && !entries_[sums_.hot].deleted) live += EntrySeconds(entries_[sums_.hot]);
+  return live;
+}
+
+double WorkLog::SecondsOnDate(std::string_view date, std::string_view person) const {
+  EnsureDay(date, person);
+  double seconds = day_.seconds;
+  if (sums_.hot != kNoIndex) {
+    const WorkLogEntry& e = entries_[sums_.hot];
+    if (!e.deleted && e.person == person && OnDay(e)) seconds += EntrySeconds(e);
+  }
+  return seconds;
+}
+
+std::map<std::string, double> WorkLog::SecondsPerPerson() const {
+  EnsureSums();
+  std::map<std::string, double> perPerson = sums_.perPerson;
+  if (sums_.hot != kNoIndex && !entries_[sums_.hot].deleted) {
+    perPerson[entries_[sums_.hot].person] += EntrySeconds(entries_[sums_.hot]);
+  }
+  return perPerson;
+}
+
+std::size_t WorkLog::ListedCount(bool withDeleted) const {
+  if (withDeleted) return entries_.size();
+  EnsureSums();
+  return sums_.liveIndex.size();
+}
+
+const WorkLogEntry& WorkLog::Listed(std::size_t place, bool withDeleted) const {
+  if (withDeleted) return entries_[entries_.size() - 1 - place];
+  EnsureSums();
+  return entries_[sums_.liveIndex[sums_.liveIndex.size() - 1 - place]];
 }
 
 }  // namespace korvelin

@@ -12,11 +12,7 @@ void Korvelin::SetLogCellText(const std::string& rowId, int column, const std::s
   if (column != kCommentColumn) return;
   double now = platform::Services::Current().WallSeconds();
   std::lock_guard<std::mutex> lock(projectMutex);
-  if (WorkLogEntry* entry = project.workLog.Find(rowId)) {
-    entry->comment = text;
-    entry->modified = now;
-    NoteStateChange();
-  }
+  if (project.workLog.SetComment(rowId, text, now)) NoteStateChange();
 }
 
 void Korvelin::SetPersonName(const std::string& text) {
@@ -39,17 +35,20 @@ void Korvelin::ResetWorkLog() {
   double now = platform::Services::Current().WallSeconds();
   std::lock_guard<std::mutex> lock(projectMutex);
   WorkLog& log = project.workLog;
-  if (project.teamFilePath.empty()) {
-    log.entries.clear();
-  } else {
+  const bool teamLinked = !project.teamFilePath.empty();
+  log.Edit([&](std::vector<WorkLogEntry>& entries) {
+    if (!teamLinked) {
+      entries.clear();
+      return;
+    }
     // A team file merges logs: removed entries would come back from the others, so they are marked instead.
     // Every live entry is marked, also one whose id repeats an earlier entry's, so no time survives a reset.
-    for (WorkLogEntry& entry : log.entries) {
+    for (WorkLogEntry& entry : entries) {
       if (entry.deleted) continue;
       entry.deleted = true;
       entry.modified = now;
     }
-  }
+  });
   project.carriedSeconds = 0.0;
   project.sessionSeconds = 0.0;
   log.currentEntryId.clear();

@@ -31,24 +31,39 @@ std::size_t CountRowCandidates(std::string_view text) {
 }  // namespace
 
 std::string WorkLog::ToText() const {
-  std::string text(kMagicLine);
-  text.reserve(kMagicLine.size() + entries.size() * 96);
-  for (const WorkLogEntry& e : entries) {
-    text.append("E\t");
-    AppendEscapedField(text, e.id);
-    text.push_back('\t');
-    AppendEscapedField(text, e.person);
-    text.push_back('\t');
-    fw::AppendFixed(text, e.start, 3);
-    text.push_back('\t');
-    fw::AppendFixed(text, e.end, 3);
-    text.append(e.deleted ? "\t1\t" : "\t0\t");
-    fw::AppendFixed(text, e.modified, 3);
-    text.push_back('\t');
-    AppendEscapedField(text, e.comment);
-    text.push_back('\n');
-  }
+  std::string text;
+  text.reserve(TextSizeHint());
+  WriteText([&text](std::string_view piece) { text.append(piece); });
   return text;
+}
+
+std::size_t WorkLog::TextSizeHint() const {
+  // Three times "%.3f" of a time since 1970 (14 bytes), the flag, nine separators; escaping at most doubles a field.
+  constexpr std::size_t kFixedPerRow = 3 * 16 + 12;
+  std::size_t size = kMagicLine.size();
+  for (const WorkLogEntry& e : entries_) size += kFixedPerRow + 2 * (e.id.size() + e.person.size() + e.comment.size());
+  return size;
+}
+
+void WorkLog::WriteText(const std::function<void(std::string_view)>& sink) const {
+  sink(kMagicLine);
+  std::string row;
+  for (const WorkLogEntry& e : entries_) {
+    row.assign("E\t");
+    AppendEscapedField(row, e.id);
+    row.push_back('\t');
+    AppendEscapedField(row, e.person);
+    row.push_back('\t');
+    fw::AppendFixed(row, e.start, 3);
+    row.push_back('\t');
+    fw::AppendFixed(row, e.end, 3);
+    row.append(e.deleted ? "\t1\t" : "\t0\t");
+    fw::AppendFixed(row, e.modified, 3);
+    row.push_back('\t');
+    AppendEscapedField(row, e.comment);
+    row.push_back('\n');
+    sink(row);
+  }
 }
 
 bool ReadWorkLogRow(std::string_view line, WorkLogRow& row) {
@@ -94,9 +109,10 @@ std::vector<WorkLogEntry> ParseWorkLogEntries(std::string_view text) {
 }
 
 void WorkLog::ReplaceEntries(std::vector<WorkLogEntry>&& parsed) noexcept {
-  entries = std::move(parsed);
+  entries_ = std::move(parsed);
   currentEntryId.clear();
-  currentIndexHint_ = static_cast<std::size_t>(-1);
+  currentIndexHint_ = kNoIndex;
+  AnyChange();
 }
 
 void WorkLog::Parse(std::string_view text) { ReplaceEntries(ParseWorkLogEntries(text)); }

@@ -31,10 +31,10 @@ class ControlsTest : public LayoutTest {
   void AddEntries(int n) {
     plugin->WithProject([n](korvelin::ProjectState& s) {
       for (int i = 0; i < n; ++i)
-        s.workLog.entries.push_back({"id" + std::to_string(i), "alice", 10.0, 20.0, "", false, 0});
+        s.workLog.Add({"id" + std::to_string(i), "alice", 10.0, 20.0, "", false, 0});
     });
   }
-  std::size_t Entries() { return State(*plugin).workLog.entries.size(); }
+  std::size_t Entries() { return State(*plugin).workLog.Entries().size(); }
 
   RecordingListener listener;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/display_model.h"
+#include "editor/overlay_hit_test.h"
 #include "fw/offscreen_window.h"
 #include "korvelin/formatting.h"
 #include "layout_fixture.h"
@@ -26,6 +27,16 @@ class RefreshTest : public LayoutTest {
     plugin->RefreshDisplay(statusCode, counts, flags);
   }
   void SetParam(int index, double plain) { plugin->GetParam(index)->Set(plain); }
+  // Three seconds of idle steps, each followed by the window's frame: the boxes of the frames that drew anything.
+  std::vector<std::vector<vg::PixelBox>> CountThreeSeconds(fw::OffscreenWindow& window) {
+    std::vector<std::vector<vg::PixelBox>> drawn;
+    for (int i = 0; i < 30; ++i) {
+      Tick(0.1, *plugin);
+      window.RenderAtDrawScale();
+      if (!window.LastDrawn().empty()) drawn.push_back(window.LastDrawn());
+    }
+    return drawn;
+  }
 };
 
 TEST_F(RefreshTest, BeforeTheFirstRefreshTheDisplayShowsItsCreationValues) {
@@ -80,13 +91,15 @@ TEST_F(RefreshTest, TotalsCountLiveEntriesCarriedTimeAndTodaysWorkOfThePerson) {
   plugin->WithProject([now](korvelin::ProjectState& s) {
     s.carriedSeconds = 3600.0;
     s.sessionSeconds = 42.0;
-    s.workLog.entries = {
-        {"a", "alice", now - 600, now - 300, "", false, 0},                   // today: 300
-        {"b", "alice", now - 200, now - 100, "", true, 0},                    // deleted: nothing
-        {"c", "alice", now - 50, now - 80, "", false, 0},                     // ends before it starts: 0
-        {"d", "bob", now - 1000, now - 900, "", false, 0},                    // another person: total only
-        {"e", "alice", now - 3 * 86400, now - 3 * 86400 + 60, "", false, 0},  // another day: total only
-    };
+    s.workLog.Edit([now](std::vector<korvelin::WorkLogEntry>& entries) {
+      entries = {
+          {"a", "alice", now - 600, now - 300, "", false, 0},                   // today: 300
+          {"b", "alice", now - 200, now - 100, "", true, 0},                    // deleted: nothing
+          {"c", "alice", now - 50, now - 80, "", false, 0},                     // ends before it starts: 0
+          {"d", "bob", now - 1000, now - 900, "", false, 0},                    // another person: total only
+          {"e", "alice", now - 3 * 86400, now - 3 * 86400 + 60, "", false, 0},  // another day: total only
+      };
+    });
     s.projectName = "Night Drive";
     s.teamFilePath = "/tmp/team.tsv";
   });
@@ -173,16 +186,6 @@ TEST_F(RefreshTest, ParametersAndFlagsReachTheModel) {
   EXPECT_TRUE(Model().compact);
 }
 
-TEST_F(RefreshTest, AnOpenOverlayIsRepaintedAtEveryRefresh) {
-  plugin->OpenSettings();
-  vg::Image image(840, 468);
-  Ui().Draw(image, 1.0f, true);
-  fw::Control& overlay = Tagged(korvelin::kTagOverlay);
-  ASSERT_FALSE(overlay.IsDirty());
-  Refresh();
-  EXPECT_TRUE(overlay.IsDirty());
-}
-
 // Whether every box lies inside one of the areas (design units) at a scale.
 bool Inside(const std::vector<vg::PixelBox>& boxes, std::initializer_list<fw::Rect> areas, float scale) {
   for (const vg::PixelBox& b : boxes) {
@@ -245,23 +248,50 @@ TEST_F(RefreshTest, ARefreshDrawsOnlyWhatLooksDifferentAndTheWindowsImageStaysWh
   // ticks in between draw nothing.
   const fw::Rect clockArea{44, 78, 576, 263};
   const fw::Rect timesArea{604, 200, 790, 256};
-  int drawn = 0;
+  const std::vector<std::vector<vg::PixelBox>> drawn = CountThreeSeconds(window);
   int clockDrawn = 0;
-  for (int i = 0; i < 30; ++i) {
-    Tick(0.1, *plugin);
-    window.RenderAtDrawScale();
-    if (window.LastDrawn().empty()) continue;
-    ++drawn;
-    EXPECT_TRUE(Inside(window.LastDrawn(), {clockArea, timesArea}, kScale)) << i;
-    clockDrawn += Covers(window.LastDrawn(), 312, 171, kScale) ? 1 : 0;
+  for (const std::vector<vg::PixelBox>& boxes : drawn) {
+    EXPECT_TRUE(Inside(boxes, {clockArea, timesArea}, kScale));
+    clockDrawn += Covers(boxes, 312, 171, kScale) ? 1 : 0;
   }
-  EXPECT_GE(clockDrawn, 2);  // about three seconds
+  EXPECT_GE(clockDrawn, 2);
   EXPECT_LE(clockDrawn, 4);
-  EXPECT_LE(drawn, 9);  // the clock and the two times, at most once a second each
+  EXPECT_LE(drawn.size(), 9u);  // the clock and the two times, at most once a second each
 
   // What the window kept, drawn in pieces, is what a whole frame of the same state gives.
   Refresh(2);
   window.RenderAtDrawScale();
+  fw::OffscreenWindow fresh(Ui());
+  EXPECT_EQ(Differing(*window.LastImage(), fresh.Render(kScale)), 0);
+}
+
+TEST_F(RefreshTest, AnOpenWorkLogPageRedrawsOnlyTheRowAndTotalThatCount) {
+  constexpr float kScale = 1.25f;
+  Ui().Resize(840, 468, kScale, false);
+  plugin->OpenSettings();
+  fw::OffscreenWindow window(Ui());
+  window.RenderAtDrawScale();
+  Click(korvelin::TabTable().x[1] + 5, 99);
+  Ui().OnMouseMove(420, 40);  // off the overlay
+  Refresh(0);
+  window.RenderAtDrawScale();
+  Refresh(0);
+  window.RenderAtDrawScale();
+  EXPECT_TRUE(window.LastDrawn().empty());
+
+  // The first counted tick opens the entry; from then on its line (the duration) and the total change once a second.
+  SetRunning(*plugin, true);
+  for (int i = 0; i < 3; ++i) {
+    Tick(0.1, *plugin);
+    window.RenderAtDrawScale();
+  }
+  const fw::Rect firstLine{56, 146, 786, 172};
+  const fw::Rect total{348, 340, 652, 368};
+  const std::vector<std::vector<vg::PixelBox>> drawn = CountThreeSeconds(window);
+  for (const std::vector<vg::PixelBox>& boxes : drawn) EXPECT_TRUE(Inside(boxes, {firstLine, total}, kScale));
+  EXPECT_GE(drawn.size(), 2u);
+  EXPECT_LE(drawn.size(), 6u);
+
   fw::OffscreenWindow fresh(Ui());
   EXPECT_EQ(Differing(*window.LastImage(), fresh.Render(kScale)), 0);
 }

@@ -21,7 +21,7 @@ std::filesystem::path RenderDir() {
 TEST_F(LayoutTest, TheEditorRendersInEveryView) {
   plugin->WithProject([this](korvelin::ProjectState& s) {
     s.projectName = "Night Drive";
-    s.workLog.entries.push_back({"a", "alice", services_.wall - 5400, services_.wall - 120, "mix", false, 0});
+    s.workLog.Add({"a", "alice", services_.wall - 5400, services_.wall - 120, "mix", false, 0});
   });
   SetRunning(*plugin, true);
   fw::Graphics& ui = Open();

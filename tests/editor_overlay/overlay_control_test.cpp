@@ -112,9 +112,7 @@ TEST_F(Overlay, WheelScrollsWithinItsLimits) {
   ui.OnMouseWheel(400, 200, 1);  // up at the top: stays at 0
   EXPECT_EQ(Ui().logScroll, 0);
   for (int i = 0; i < 5; ++i) ui.OnMouseWheel(400, 200, -1);
-  EXPECT_EQ(Ui().logScroll, 5);  // the upper limit waits for the next draw ...
-  Draw();
-  EXPECT_EQ(Ui().logScroll, 1);  // ... which knows the rows: 8 rows scroll by at most one
+  EXPECT_EQ(Ui().logScroll, 1);  // the fill after each turn knows the rows: 8 rows scroll by at most one
   EXPECT_EQ(overlay->Snapshot().logScroll, 1);
   ClickCalls(700, 350);  // the open export menu stops the wheel
   ui.OnMouseWheel(400, 200, 1);
@@ -140,27 +138,32 @@ TEST_F(Overlay, WheelScrollsWithinItsLimits) {
 TEST_F(Overlay, HoverRedrawsOnlyWhenTheElementChanges) {
   host.model.logRows = overlay_test::Rows(4);
   GoTo(OverlayPage::WorkLog);
+  ui.OnMouseMove(400, 360);  // off the tab, over nothing
   Draw();
   ui.OnMouseMove(100, 150);
   EXPECT_EQ(Ui().hoverCode, OverlayHit::LogCell);
   EXPECT_EQ(Ui().hoverIndex, 0);
   EXPECT_EQ(Ui().hoverColumn, 0);
+  EXPECT_EQ(ui.DirtyAreas(), (std::vector<fw::Rect>{{56, 146, 786, 172}}));  // the row's line only
   Draw();
   ui.OnMouseMove(120, 160);  // the same cell
-  EXPECT_FALSE(overlay->IsDirty());
-  ui.OnMouseMove(120, 176);  // the next row
-  EXPECT_TRUE(overlay->IsDirty());
+  EXPECT_FALSE(ui.IsDirty());
+  ui.OnMouseMove(120, 176);  // the next row: both lines
+  EXPECT_EQ(ui.DirtyAreas(), (std::vector<fw::Rect>{{56, 146, 786, 172}, {56, 172, 786, 198}}));
   EXPECT_EQ(Ui().hoverIndex, 1);
   Draw();
   ui.OnMouseMove(500, 176);  // another column of that row
-  EXPECT_TRUE(overlay->IsDirty());
+  EXPECT_TRUE(ui.IsDirty());
   EXPECT_EQ(Ui().hoverColumn, 5);
   Draw();
+  ui.OnMouseMove(100, 354);  // from the row to a button
+  EXPECT_EQ(ui.DirtyAreas(), (std::vector<fw::Rect>{{56, 172, 786, 198}, {58, 338, 190, 370}}));
+  Draw();
   ui.OnMouseLeave();
-  EXPECT_TRUE(overlay->IsDirty());
+  EXPECT_TRUE(ui.IsDirty());
   EXPECT_EQ(Ui().hoverCode, OverlayHit::None);
   EXPECT_EQ(Ui().hoverIndex, -1);
-  EXPECT_EQ(Ui().hoverColumn, 5);  // the column is left as it was
+  EXPECT_EQ(Ui().hoverColumn, -1);
 }
 
 TEST_F(Overlay, TeamNameAndSongTitleEntries) {
@@ -236,21 +239,22 @@ TEST_F(Overlay, WorkLogCellEntries) {
 
 TEST_F(Overlay, CompletionsByKind) {
   Draw();
-  overlay->ClearDirty();
   overlay->OnTextEntryCompletion(nullptr, korvelin::kTextEntryPersonName);
   EXPECT_EQ(host.Take(), Calls{});
-  EXPECT_FALSE(overlay->IsDirty());  // no text: not even a redraw
+  EXPECT_FALSE(ui.IsDirty());  // no text: not even a redraw
 
   overlay->OnTextEntryCompletion("x", korvelin::kTextEntryLogCell + 5);  // no cell was opened
   overlay->OnTextEntryCompletion("x", 0);
   overlay->OnTextEntryCompletion("x", 3);
   EXPECT_EQ(host.Take(), Calls{});
-  EXPECT_TRUE(overlay->IsDirty());
+  EXPECT_FALSE(ui.IsDirty());  // filled again, and nothing looks different
 
   overlay->OnTextEntryCompletion("Lea", korvelin::kTextEntryPersonName);
   overlay->OnTextEntryCompletion("", korvelin::kTextEntryPersonName);
+  host.model.statusText = "UNLINKED - THE LOG STAYS AS IT IS";  // what the plug-in did shows at once
   overlay->OnTextEntryCompletion("Outro", korvelin::kTextEntrySongTitle);
   EXPECT_EQ(host.Take(), (Calls{"SetPersonName [Lea]", "SetPersonName []", "SetSongTitle [Outro]"}));
+  EXPECT_TRUE(ui.IsDirty());
 }
 
 TEST_F(Overlay, WithoutAHostItDrawsAndTakesClicks) {

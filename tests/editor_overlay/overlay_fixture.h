@@ -26,7 +26,11 @@ class OverlayFixture : public ::testing::Test {
   }
   ~OverlayFixture() override { korvelin::LanguageSetting().store(korvelin::kLanguageSystem); }
 
-  void Draw(float ratio = 1.0f) { window.Render(ratio); }
+  // The plug-in's refresh (which fills the page model again), then a whole frame.
+  void Draw(float ratio = 1.0f) {
+    overlay->Refresh();
+    window.Render(ratio);
+  }
   void Click(float x, float y) {
     ui.OnMouseDown(x, y);
     ui.OnMouseUp(x, y);

@@ -125,7 +125,7 @@ TEST(WorkLogStats, SumsInTheOrderOfTheParsedLog) {
   korvelin::WorkLog log;
   log.Parse(text);
   double expected = 0.0;
-  for (const auto& e : log.entries) {
+  for (const auto& e : log.Entries()) {
     if (!e.deleted && korvelin::EntrySeconds(e) >= 1.0) expected += korvelin::EntrySeconds(e);
   }
   AlbumSong song;

@@ -38,7 +38,7 @@ TEST(WorkLogText, WritesTheMagicLineAndEscapedRows) {
   WorkLog log;
   EXPECT_EQ(log.ToText(), "KORVELIN-LOG\t1\n");
   korvelin::WorkLogEntry e{"id1", "Ann", 12.3456, 20.0, "a\tb\\c", true, 30.5};
-  log.entries.push_back(e);
+  log.Add(e);
   EXPECT_EQ(log.ToText(), "KORVELIN-LOG\t1\nE\tid1\tAnn\t12.346\t20.000\t1\t30.500\ta\\tb\\\\c\n");
 }
 
@@ -47,14 +47,14 @@ TEST(WorkLogText, NumbersIgnoreADecimalCommaLocale) {
   std::string saved = previous != nullptr ? previous : "C";
   ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/install-deps.sh generates this locale";
   WorkLog log;
-  log.entries.push_back({"x", "p", 1.5, 2.25, "", false, 3.125});
+  log.Add({"x", "p", 1.5, 2.25, "", false, 3.125});
   std::string text = log.ToText();
   WorkLog back;
   back.Parse(text);
   std::setlocale(LC_ALL, saved.c_str());
   EXPECT_NE(text.find("1.500\t2.250\t0\t3.125"), std::string::npos) << text;
-  ASSERT_EQ(back.entries.size(), 1u);
-  EXPECT_EQ(back.entries[0].end, 2.25);
+  ASSERT_EQ(back.Entries().size(), 1u);
+  EXPECT_EQ(back.Entries()[0].end, 2.25);
 }
 
 TEST(WorkLogText, ParseSkipsMalformedRowsAndSortsStably) {
@@ -78,14 +78,14 @@ TEST(WorkLogText, ParseSkipsMalformedRowsAndSortsStably) {
   log.idCounter = 9;
   log.Parse(text);
   std::vector<std::string> ids;
-  for (const auto& e : log.entries) ids.push_back(e.id);
+  for (const auto& e : log.Entries()) ids.push_back(e.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"word", "a", "b", "b2", "c", "last"}));
-  EXPECT_EQ(log.entries[0].start, 0.0);
-  EXPECT_FALSE(log.entries[0].deleted);  // " 1" is not "1"
-  EXPECT_FALSE(log.entries[1].deleted);  // "2"
-  EXPECT_TRUE(log.entries[2].deleted);
-  EXPECT_FALSE(log.entries[3].deleted);  // "true"
-  EXPECT_EQ(log.entries[4].comment, "third");  // carriage return dropped
+  EXPECT_EQ(log.Entries()[0].start, 0.0);
+  EXPECT_FALSE(log.Entries()[0].deleted);  // " 1" is not "1"
+  EXPECT_FALSE(log.Entries()[1].deleted);  // "2"
+  EXPECT_TRUE(log.Entries()[2].deleted);
+  EXPECT_FALSE(log.Entries()[3].deleted);  // "true"
+  EXPECT_EQ(log.Entries()[4].comment, "third");  // carriage return dropped
   EXPECT_EQ(log.currentEntryId, "");
   EXPECT_EQ(log.idPrefix, "keep");
   EXPECT_EQ(log.idCounter, 9u);
@@ -93,16 +93,16 @@ TEST(WorkLogText, ParseSkipsMalformedRowsAndSortsStably) {
 
 TEST(WorkLogText, RoundTripKeepsEveryFieldToTheMillisecond) {
   WorkLog log;
-  log.entries.push_back({"k-1-1", "Zoë", 1'750'000'000.1234, 1'750'000'100.9876, "line1\nline2\t\\", false, 1.0005});
-  log.entries.push_back({"k-1-2", "", -5.0, -4.0, "", true, 0.0});
+  log.Add({"k-1-1", "Zoë", 1'750'000'000.1234, 1'750'000'100.9876, "line1\nline2\t\\", false, 1.0005});
+  log.Add({"k-1-2", "", -5.0, -4.0, "", true, 0.0});
   WorkLog back;
   back.Parse(log.ToText());
-  ASSERT_EQ(back.entries.size(), 2u);
-  EXPECT_EQ(back.entries[1].person, "Zoë");
-  EXPECT_DOUBLE_EQ(back.entries[1].start, 1'750'000'000.123);
-  EXPECT_DOUBLE_EQ(back.entries[1].end, 1'750'000'100.988);
-  EXPECT_EQ(back.entries[1].comment, "line1\nline2\t\\");
-  EXPECT_TRUE(back.entries[0].deleted);
+  ASSERT_EQ(back.Entries().size(), 2u);
+  EXPECT_EQ(back.Entries()[1].person, "Zoë");
+  EXPECT_DOUBLE_EQ(back.Entries()[1].start, 1'750'000'000.123);
+  EXPECT_DOUBLE_EQ(back.Entries()[1].end, 1'750'000'100.988);
+  EXPECT_EQ(back.Entries()[1].comment, "line1\nline2\t\\");
+  EXPECT_TRUE(back.Entries()[0].deleted);
   EXPECT_EQ(back.ToText(), WorkLog(back).ToText());
 }
 

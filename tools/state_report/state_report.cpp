@@ -50,10 +50,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const korvelin::ProjectState project = plugin.WithProject([](const korvelin::ProjectState& s) { return s; });
-  double counted = 0;
-  for (const korvelin::WorkLogEntry& e : project.workLog.entries) {
-    if (!e.deleted) counted += korvelin::EntrySeconds(e);
-  }
+  const double counted = project.workLog.LiveSeconds();
   Print("State        " + std::string(argv[1]) + ": " + std::to_string(bytes.size()) + " bytes, the plug-in's chunk " +
         std::to_string(end) + " bytes" +
         (static_cast<std::size_t>(end) < bytes.size()
@@ -62,10 +59,10 @@ int main(int argc, char** argv) {
         "\n");
   Print("  project      \"" + project.projectName + "\"" + (plugin.CustomName() ? " (typed)" : "") + "\n");
   Print("  person       \"" + project.personName + "\"\n");
-  Print("  counted      " + Seconds(counted) + " in " + std::to_string(project.workLog.entries.size()) +
-        " work-log entr" + (project.workLog.entries.size() == 1 ? "y" : "ies") + ", carried " +
+  Print("  counted      " + Seconds(counted) + " in " + std::to_string(project.workLog.Entries().size()) +
+        " work-log entr" + (project.workLog.Entries().size() == 1 ? "y" : "ies") + ", carried " +
         korvelin::FormatDuration(project.carriedSeconds) + "\n");
-  for (const korvelin::WorkLogEntry& e : project.workLog.entries) {
+  for (const korvelin::WorkLogEntry& e : project.workLog.Entries()) {
     Print("    " + korvelin::FormatLocalDate(e.start) + " " + korvelin::FormatLocalTime(e.start) + "  " +
           Seconds(korvelin::EntrySeconds(e)) + "  " + e.person + (e.deleted ? "  (deleted)" : "") +
           (e.comment.empty() ? "" : "  \"" + e.comment + "\"") + "\n");

@@ -4,6 +4,7 @@
 #include "editor/controls.h"
 #include "editor/display_model.h"
 #include "editor/layout.h"
+#include "editor/overlay_control.h"
 #include "fw/graphics.h"
 #include "korvelin/formatting.h"
 #include "korvelin/korvelin.h"
@@ -40,8 +41,9 @@ void Korvelin::RefreshDisplay(int statusCode, bool counts, const std::uint8_t au
   if (ui == nullptr) return;
 
   if (auto* reset = dynamic_cast<ResetControl*>(ui->GetControlWithTag(kTagReset))) reset->CountRefresh();
+  // The pages follow the plug-in's state at the refresh's pace, redrawing only what changed.
   if (overlayOpen) {
-    if (fw::Control* overlay = ui->GetControlWithTag(kTagOverlay)) overlay->SetDirty(false);
+    if (auto* overlay = dynamic_cast<OverlayControl*>(ui->GetControlWithTag(kTagOverlay))) overlay->Refresh();
   }
   auto* display = dynamic_cast<DisplayControl*>(ui->GetControlWithTag(kTagDisplay));
   if (display == nullptr) return;
@@ -73,11 +75,8 @@ void Korvelin::RefreshDisplay(int statusCode, bool counts, const std::uint8_t au
   const double wallNow = platform::Services::Current().WallSeconds();
   {
     std::lock_guard<std::mutex> lock(projectMutex);
-    double total = project.carriedSeconds;
-    for (const WorkLogEntry& e : project.workLog.entries) {
-      if (!e.deleted) total += EntrySeconds(e);
-    }
-    m.totalSeconds = total;
+    // The log keeps its sums: a refresh costs the same on a log of a million entries as on an empty one.
+    m.totalSeconds = project.carriedSeconds + project.workLog.LiveSeconds();
     m.projectName = project.projectName;
     m.todaySeconds = SecondsForPersonOnDate(project.workLog, FormatLocalDate(wallNow), project.personName);
     m.sessionSeconds = project.sessionSeconds;

@@ -37,12 +37,39 @@ int CountOf(std::size_t n) {
 
 OverlayControl::OverlayControl(OverlayHost* host, const fw::Rect& bounds) : fw::Control(bounds), host_(host) {
   SetTextStyle(OverlayTextStyle());
+  uiState_.logRowsWanted = kLogVisibleRows;  // a log may hold a million entries; the page shows seven
 }
 
 OverlayViewState OverlayControl::FilledState() const {
   OverlayViewState vs = uiState_;
   if (host_ != nullptr) host_->FillViewState(vs);
   return vs;
+}
+
+OverlayViewState OverlayControl::Fill() {
+  OverlayViewState vs = FilledState();
+  const int maxScroll = std::max(LogRowCount(vs) - kLogVisibleRows, 0);
+  uiState_.logScroll = ClampInt(uiState_.logScroll, 0, maxScroll);
+  vs.logScroll = uiState_.logScroll;
+  return vs;
+}
+
+void OverlayControl::Update() {
+  OverlayViewState next = Fill();
+  if (!filled_ || IsDirty()) {
+    SetDirty(false);
+  } else {
+    for (const fw::Rect& area : OverlayDamage(snapshot_, next)) SetDirtyArea(area);
+  }
+  snapshot_ = std::move(next);
+  filled_ = true;
+}
+
+void OverlayControl::Refresh() { Update(); }
+
+void OverlayControl::OnHiddenChanged() {
+  // While hidden nothing is filled; shown again, the next draw starts from a fresh fill.
+  if (IsHidden()) filled_ = false;
 }
 
 OverlayHitResult OverlayControl::HitTest(float x, float y) {
@@ -92,8 +119,8 @@ void OverlayControl::OnMouseDown(float x, float y, const fw::MouseMod&) {
         StartCellEdit(h.index, h.column);
         break;
       case OverlayHit::LogDelete:
-        if (host_ != nullptr && h.index >= 0 && h.index < CountOf(drawnRows_.size())) {
-          host_->DeleteLogEntry(drawnRows_[static_cast<std::size_t>(h.index)]);
+        if (const WorkLogEntry* row = LogRowAt(snapshot_, h.index); host_ != nullptr && row != nullptr) {
+          host_->DeleteLogEntry(*row);
         }
         break;
       case OverlayHit::LogAdd:
@@ -158,14 +185,15 @@ void OverlayControl::OnMouseDown(float x, float y, const fw::MouseMod&) {
         break;
     }
   }
-  SetDirty(false);
+  Update();
 }
 
 void OverlayControl::StartCellEdit(int row, int column) {
   // The date and the duration are derived from the times and cannot be typed.
-  if (row < 0 || row >= CountOf(drawnRows_.size())) return;
+  const WorkLogEntry* drawn = LogRowAt(snapshot_, row);
+  if (drawn == nullptr) return;
   if (column != 1 && column != 2 && column != 3 && column != 5) return;
-  const WorkLogEntry& entry = drawnRows_[static_cast<std::size_t>(row)];
+  const WorkLogEntry entry = *drawn;  // the snapshot is filled again before the entry opens
   editingRowId_ = entry.id;
   const float rowTop = kLogTableTop + static_cast<float>(row - uiState_.logScroll) * kLogRowHeight;
   fw::Rect rect{kLogColumnX[column] - 4.0f, rowTop + 2.0f, 0.0f, rowTop + 24.0f};
@@ -210,7 +238,7 @@ void OverlayControl::OnTextEntryCompletion(const char* text, int valIdx) {
       host_->SetLogCellText(editingRowId_, valIdx - kTextEntryLogCell, text);
     }
   }
-  SetDirty(false);
+  Update();
 }
 
 void OverlayControl::OnMouseOver(float x, float y, const fw::MouseMod& mod) {
@@ -219,7 +247,7 @@ void OverlayControl::OnMouseOver(float x, float y, const fw::MouseMod& mod) {
     uiState_.hoverCode = h.hit;
     uiState_.hoverIndex = h.index;
     uiState_.hoverColumn = h.column;
-    SetDirty(false);
+    Update();
   }
   fw::Control::OnMouseOver(x, y, mod);
 }
@@ -227,7 +255,7 @@ void OverlayControl::OnMouseOver(float x, float y, const fw::MouseMod& mod) {
 void OverlayControl::OnMouseOut() {
   uiState_.hoverCode = OverlayHit::None;
   uiState_.hoverIndex = -1;
-  SetDirty(false);
+  Update();
   fw::Control::OnMouseOut();
 }
 
@@ -235,23 +263,21 @@ void OverlayControl::OnMouseWheel(float, float, const fw::MouseMod&, float delta
   const int step = delta > 0.0f ? -1 : 1;
   if (uiState_.page == OverlayPage::WorkLog) {
     if (uiState_.exportMenuOpen) return;
-    // The upper limit depends on the rows of the next fill; the draw applies it.
+    // The upper limit depends on the rows of the fill that follows, which applies it.
     uiState_.logScroll = std::max(0, uiState_.logScroll + step);
-    SetDirty(false);
+    Update();
   } else if (uiState_.page == OverlayPage::Album) {
     const int n = CountOf(snapshot_.albumRows.size());
     uiState_.albumScroll = ClampInt(uiState_.albumScroll + step, 0, std::max(n - kAlbumVisibleRows, 0));
-    SetDirty(false);
+    Update();
   }
 }
 
 void OverlayControl::Draw(vg::Context& vg) {
-  OverlayViewState vs = FilledState();
-  const int maxScroll = std::max(CountOf(vs.logRows.size()) - kLogVisibleRows, 0);
-  uiState_.logScroll = ClampInt(uiState_.logScroll, 0, maxScroll);
-  vs.logScroll = uiState_.logScroll;
-  drawnRows_ = vs.logRows;
-  snapshot_ = std::move(vs);
+  if (!filled_) {
+    snapshot_ = Fill();
+    filled_ = true;
+  }
   vg.Save();
   DrawOverlayFrame(vg, snapshot_);
   vg.Restore();

@@ -68,7 +68,7 @@ OverlayHitResult WorkLogPage(const OverlayViewState& vs, float x, float y) {
   const float tableBottom = kLogTableTop + kLogRowHeight * static_cast<float>(kLogVisibleRows);
   if (In(x, kLogTableLeft, kLogTableLeft + kLogTableWidth) && In(y, kLogTableTop, tableBottom)) {
     const long row = static_cast<long>(vs.logScroll) + LineIndex(y, kLogTableTop, kLogRowHeight);
-    if (row >= 0 && row < static_cast<long>(vs.logRows.size())) {
+    if (row >= 0 && row < static_cast<long>(LogRowCount(vs))) {
       const int r = static_cast<int>(row);
       if (x >= kLogMarkLeft) return Hit(OverlayHit::LogDelete, r);
       return Hit(OverlayHit::LogCell, r, LogColumn(x));

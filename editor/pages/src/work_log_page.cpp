@@ -136,7 +136,7 @@ void DrawWorkLogPage(vg::Context& vg, const OverlayViewState& vs) {
   DrawHeadings(vg);
 
   vg.FontFace("Saira");
-  const int count = static_cast<int>(vs.logRows.size());
+  const int count = LogRowCount(vs);
   for (int i = 0; i < kLogVisibleRows; ++i) {
     const float top = kLogTableTop + kLogRowHeight * static_cast<float>(i);
     if (i % 2 == 0) {
@@ -146,11 +146,10 @@ void DrawWorkLogPage(vg::Context& vg, const OverlayViewState& vs) {
       vg.Fill();
     }
     const int r = vs.logScroll + i;
-    if (r < 0 || r >= count) continue;
-    DrawRow(vg, vs, vs.logRows[static_cast<std::size_t>(r)], r, top);
+    if (const WorkLogEntry* row = LogRowAt(vs, r)) DrawRow(vg, vs, *row, r, top);
   }
 
-  if (vs.logRows.empty()) {
+  if (count == 0) {
     DrawLabelFit(vg, 421.0f, 224.0f, Translate("No entries yet. Work in your DAW or add an entry manually."), 15.0f,
                  kColorTextFaint, 0.5f, 700.0f, 1, "Saira");
   }

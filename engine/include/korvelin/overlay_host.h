@@ -45,20 +45,30 @@ enum class OverlayHit : int {
 struct PersonSeconds {
   std::string name;
   double seconds = 0.0;
+
+  friend bool operator==(const PersonSeconds&, const PersonSeconds&) = default;
 };
 
 struct AlbumPageRow {
   std::string title;
   double seconds = 0.0;
   bool current = false;  // this plug-in's own song
+
+  friend bool operator==(const AlbumPageRow&, const AlbumPageRow&) = default;
 };
 
-// What the pages show (filled by OverlayHost::FillViewState on every draw) and the overlay control's own
-// interaction state (page, scrolls, menus, hover), which FillViewState never touches.
+// What the pages show (filled by OverlayHost::FillViewState) and the overlay control's own interaction state (page,
+// scrolls, menus, hover, the rows it wants), which FillViewState never touches.
 struct OverlayViewState {
   bool countdown = true;
   OverlayPage page = OverlayPage::Settings;
-  std::vector<WorkLogEntry> logRows;  // the last entry of the log first
+  // The work-log entries the page lists, the last entry of the log first: logRowCount of them in all, of which
+  // logRows holds the ones from place logRowsFirst on (all of them while logRowCount is -1).
+  std::vector<WorkLogEntry> logRows;
+  int logRowsFirst = 0;
+  int logRowCount = -1;
+  // Interaction: how many listed entries from logScroll on the fill copies (a log may hold a million); -1: all.
+  int logRowsWanted = -1;
   int logScroll = 0;
   bool showDeleted = false;
   double totalSeconds = 0.0;
@@ -82,7 +92,13 @@ struct OverlayViewState {
   int hoverColumn = -1;
   const char* statusText = nullptr;  // a text key, translated when drawn
   bool languageListOpen = false;
+
+  friend bool operator==(const OverlayViewState&, const OverlayViewState&) = default;
 };
+
+// The number of listed work-log entries, and the one at a place of that list (null when it was not copied).
+int LogRowCount(const OverlayViewState& vs);
+const WorkLogEntry* LogRowAt(const OverlayViewState& vs, int place);
 
 class OverlayHost {
  public:

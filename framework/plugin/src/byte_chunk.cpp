@@ -28,6 +28,26 @@ void ByteChunk::PutString(std::string_view text) {
   bytes_.insert(bytes_.end(), text.begin(), text.end());
 }
 
+std::size_t ByteChunk::BeginString() {
+  const std::size_t mark = bytes_.size();
+  PutInt32(0);
+  return mark;
+}
+
+void ByteChunk::AppendToString(std::string_view piece) { bytes_.insert(bytes_.end(), piece.begin(), piece.end()); }
+
+void ByteChunk::EndString(std::size_t mark) {
+  const std::size_t begin = mark + 4;
+  if (mark > bytes_.size() || bytes_.size() < begin) return;
+  // As PutString: nothing from the first NUL byte on.
+  const auto* text = bytes_.data() + begin;
+  if (const void* nul = std::memchr(text, 0, bytes_.size() - begin)) {
+    bytes_.resize(begin + static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - text));
+  }
+  const auto count = static_cast<std::int32_t>(bytes_.size() - begin);
+  std::memcpy(bytes_.data() + mark, &count, sizeof count);
+}
+
 void ByteChunk::PutBytes(std::span<const std::uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
 
 namespace {
