@@ -120,8 +120,13 @@ std::string AlbumLocationText(std::string_view path) {
 
 AlbumSnapshot MakeAlbumSnapshot(const AlbumLink& link, const std::string& rememberedAlbumPath,
                                 const std::string& projectName) {
-  AlbumSnapshot snapshot;
   std::lock_guard<std::mutex> lock(link.mutex);
+  return MakeAlbumSnapshotLocked(link, rememberedAlbumPath, projectName);
+}
+
+AlbumSnapshot MakeAlbumSnapshotLocked(const AlbumLink& link, const std::string& rememberedAlbumPath,
+                                      const std::string& projectName) {
+  AlbumSnapshot snapshot;
   if (!rememberedAlbumPath.empty()) snapshot.rememberedAlbumName = AlbumNameFromPath(rememberedAlbumPath);
   if (link.albumPath.empty()) return snapshot;
   snapshot.albumName = AlbumNameFromPath(link.albumPath);
@@ -156,7 +161,18 @@ AlbumSnapshot MakeAlbumSnapshot(const AlbumLink& link, const std::string& rememb
 }
 
 AlbumSnapshot Korvelin::SnapshotAlbum(const std::string& projectName) const {
-  return MakeAlbumSnapshot(albumLink, rememberedAlbumPath, projectName);
+  // Reading every song's log costs milliseconds; the page's data is made again only when what it shows changed.
+  std::lock_guard<std::mutex> lock(albumLink.mutex);
+  AlbumPageCache& cache = albumPageCache;
+  if (!cache.made || cache.changes != albumLink.changes || cache.projectName != projectName ||
+      cache.rememberedAlbumPath != rememberedAlbumPath) {
+    cache.snapshot = MakeAlbumSnapshotLocked(albumLink, rememberedAlbumPath, projectName);
+    cache.made = true;
+    cache.changes = albumLink.changes;
+    cache.projectName = projectName;
+    cache.rememberedAlbumPath = rememberedAlbumPath;
+  }
+  return cache.snapshot;
 }
 
 void Korvelin::OpenAlbumTable(OverlayViewState&) {
@@ -173,6 +189,7 @@ void Korvelin::UnlinkAlbumTable(OverlayViewState&) {
   {
     std::lock_guard<std::mutex> lock(albumLink.mutex);
     NoteStateChange();
+    ++albumLink.changes;
     albumLink.albumPath.clear();
     albumLink.albumNote.clear();
     albumLink.songs.clear();
@@ -185,6 +202,7 @@ void Korvelin::SetSongTitle(const std::string& text) {
   std::string title(TrimName(text));
   std::lock_guard<std::mutex> lock(albumLink.mutex);
   if (albumLink.songTitle != title) NoteStateChange();
+  ++albumLink.changes;
   albumLink.songTitle = std::move(title);
 }
 

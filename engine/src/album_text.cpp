@@ -135,6 +135,7 @@ AlbumLinkBlock ReadAlbumLinkBlock(std::string_view text) {
 
 void AlbumLink::Replace(AlbumLinkBlock&& block) {
   std::lock_guard<std::mutex> lock(mutex);
+  ++changes;
   albumPath = std::move(block.albumPath);
   songId = std::move(block.songId);
   songTitle = std::move(block.songTitle);

@@ -5,6 +5,7 @@
 // It may be taken while the plug-in's project mutex is held, never the other way round.
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ struct AlbumLink {
   void Replace(AlbumLinkBlock&& block);
 
   mutable std::mutex mutex;
+  // Counts the changes of the members below; every writer adds one, so that what is made from the link (the album
+  // page's data) is made again only when it changed.
+  std::uint64_t changes = 0;
   std::string albumPath;  // "" = no table linked
   std::string songId;
   std::string songTitle;
@@ -68,6 +72,9 @@ struct AlbumSnapshot {
 // under the same lock.
 AlbumSnapshot MakeAlbumSnapshot(const AlbumLink& link, const std::string& rememberedAlbumPath,
                                 const std::string& projectName);
+// The same for a caller that holds the link's mutex.
+AlbumSnapshot MakeAlbumSnapshotLocked(const AlbumLink& link, const std::string& rememberedAlbumPath,
+                                      const std::string& projectName);
 
 // The album table text: "KORVELIN-ALBUM 1\n", then one "S" row per song.
 std::string WriteAlbumTable(const std::vector<AlbumSong>& songs);

@@ -147,6 +147,15 @@ class Korvelin final : public fw::Plugin, public OverlayHost {
   // Album state, under albumLink.mutex.
   AlbumLink albumLink;
   std::string rememberedAlbumPath;
+  // The album page's data as last made, and what it was made from (under albumLink.mutex).
+  struct AlbumPageCache {
+    bool made = false;
+    std::uint64_t changes = 0;
+    std::string projectName;
+    std::string rememberedAlbumPath;
+    AlbumSnapshot snapshot;
+  };
+  mutable AlbumPageCache albumPageCache;
 
   // User-interface members: main thread only, no lock.
   std::string logoPath;
