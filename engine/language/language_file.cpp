@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
+#include <mutex>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
 #include "language/language_setting.h"
+#include "platform/files.h"
 #include "platform/services.h"
 
 namespace korvelin {
@@ -37,14 +37,54 @@ std::string LanguageFilePath() {
   return folder + "/language.txt";
 }
 
+namespace {
+
+// The first line is read from at most this many bytes. A code with its line end needs a handful; a first line that
+// does not end within them is no code.
+constexpr std::size_t kMaxLineBytes = 64;
+
+// The file that the choice in force could not be written to, or empty. It holds an older choice, and reading it
+// must not undo the new one for this process (the editor reads the file each time it is laid out).
+class UnsavedFile {
+ public:
+  bool Is(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !path_.empty() && path_ == path;
+  }
+  void Set(const std::string& path, bool saved) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (saved) {
+      path_.clear();
+    } else {
+      path_ = path;
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string path_;
+};
+
+UnsavedFile& Unsaved() {
+  static UnsavedFile file;
+  return file;
+}
+
+}  // namespace
+
 void LoadLanguageSetting(const std::string& path) {
-  if (path.empty()) {
+  if (path.empty() || Unsaved().Is(path)) {
     return;
   }
   std::string line;
-  std::ifstream in(std::filesystem::path(path), std::ios::in);
-  if (in.is_open()) {
-    std::getline(in, line);
+  std::string start;
+  if (platform::ReadFileStart(path, kMaxLineBytes, start)) {
+    const std::size_t lineEnd = start.find('\n');
+    if (lineEnd != std::string::npos) {
+      line = start.substr(0, lineEnd);
+    } else if (start.size() < kMaxLineBytes) {
+      line = start;  // a last line without its line end
+    }
   }
   const std::size_t end = line.find_last_not_of(" \t\n\v\f\r");
   line.erase(end == std::string::npos ? 0 : end + 1);
@@ -67,20 +107,14 @@ bool SaveLanguageSetting(int value, const std::string& path) {
   if (path.empty()) {
     return false;
   }
-  const std::filesystem::path file(path);
-  std::error_code ignored;
-  std::filesystem::create_directories(file.parent_path(), ignored);
-
-  std::ofstream out(file, std::ios::out | std::ios::trunc);
-  if (!out.is_open()) {
-    return false;
-  }
-  const std::string_view code =
-      stored == kLanguageSystem ? std::string_view("system") : LanguageCodes()[static_cast<std::size_t>(stored - 1)];
-  out << code << '\n';
-  // Closing flushes: a full disk shows only there.
-  out.close();
-  return !out.fail();
+  platform::CreateFolders(std::filesystem::path(path).parent_path().string());
+  std::string line(stored == kLanguageSystem ? std::string_view("system")
+                                             : LanguageCodes()[static_cast<std::size_t>(stored - 1)]);
+  line.push_back('\n');
+  // Written beside the old file and renamed over it: a full disk or a read-only folder leaves the old file whole.
+  const bool saved = platform::ReplaceFile(path, line);
+  Unsaved().Set(path, saved);
+  return saved;
 }
 
 }  // namespace korvelin

@@ -20,11 +20,14 @@ std::string LanguageFilePath();
 
 // Reads the file's first line into LanguageSetting(): an exact code gives 1 to 5 (trailing white space ignored,
 // leading white space and other case not), anything else, "system" included, gives 0, and so does a missing or
-// unreadable file. An empty path leaves the setting as it is.
+// unreadable file. Only a regular file is read, and only its first few dozen bytes: a FIFO, a device or a huge file
+// reads as 0 at once. An empty path leaves the setting as it is, and so does the path of a file that the choice in
+// force could not be saved to (it holds an older choice).
 void LoadLanguageSetting(const std::string& path);
 
 // Stores value (0 to 5; anything else counts as 0) into LanguageSetting() at once, then writes the file, creating
-// its folder with missing parents. True when the file was written; the choice stays in force either way.
+// its folder with missing parents. The file is replaced in one step (a new file renamed over it), so a failed write
+// leaves the old one whole. True when the file was written; the choice stays in force for the process either way.
 bool SaveLanguageSetting(int value, const std::string& path);
 
 }  // namespace korvelin

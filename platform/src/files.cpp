@@ -1,11 +1,74 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace platform {
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { Close(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+  // False when closing reported an error (a write that only fails when flushed shows here).
+  bool Close() {
+    if (fd_ < 0) return true;
+    const bool ok = ::close(fd_) == 0;
+    fd_ = -1;
+    return ok;
+  }
+
+ private:
+  int fd_;
+};
+
+// A descriptor for reading a regular file, or -1. O_NONBLOCK keeps the open from waiting for a FIFO's writer or a
+// device; what it opened is then checked on the descriptor itself, so a path swapped in between cannot slip by.
+int OpenRegularForReading(const std::string& path) {
+  if (path.empty()) return -1;
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.Get() < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  return fd.Release();
+}
+
+// Reads up to `size` bytes, retrying short reads; the count read, or -1 on an error before anything was read.
+long ReadUpTo(int fd, char* buffer, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, buffer + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return got > 0 ? static_cast<long>(got) : -1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<long>(got);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
 
 void FileCloser::operator()(std::FILE* file) const noexcept {
   if (file != nullptr) std::fclose(file);
@@ -22,21 +85,51 @@ bool IsRegularFile(const std::string& path) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& content, std::size_t maxBytes) {
-  if (!IsRegularFile(path)) return false;
-  UniqueFile file = OpenFileUtf8(path, "rb");
-  if (!file) return false;
-  // Check again on the open stream: the path may have been replaced between the two looks.
-  struct stat info {};
-  if (::fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  Descriptor fd(OpenRegularForReading(path));
+  if (fd.Get() < 0) return false;
   std::string read;
   char block[8192];
   for (;;) {
-    std::size_t got = std::fread(block, 1, sizeof block, file.get());
-    if (got == 0) break;
-    if (read.size() + got > maxBytes) return false;
-    read.append(block, got);
+    const long got = ReadUpTo(fd.Get(), block, sizeof block);
+    if (got <= 0) break;
+    if (read.size() + static_cast<std::size_t>(got) > maxBytes) return false;
+    read.append(block, static_cast<std::size_t>(got));
   }
   content = std::move(read);
+  return true;
+}
+
+bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& content) {
+  Descriptor fd(OpenRegularForReading(path));
+  if (fd.Get() < 0) return false;
+  std::string read(maxBytes, '\0');
+  const long got = ReadUpTo(fd.Get(), read.data(), read.size());
+  if (got < 0) return false;
+  read.resize(static_cast<std::size_t>(got));
+  content = std::move(read);
+  return true;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view content) {
+  if (path.empty()) return false;
+  // A name no other writer uses: this process's id and a counter. Created with 0666 so the umask applies as it would
+  // to the file itself.
+  static std::atomic<unsigned> counter{0};
+  std::string temporary;
+  int created = -1;
+  for (int attempt = 0; attempt < 8 && created < 0; ++attempt) {
+    temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    created = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (created < 0 && errno != EEXIST) return false;
+  }
+  if (created < 0) return false;
+  Descriptor fd(created);
+  // On the disk before the rename, so that a crash leaves the old file or the new one, never an empty one.
+  const bool written = WriteAll(fd.Get(), content) && ::fsync(fd.Get()) == 0;
+  if (!fd.Close() || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
   return true;
 }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -63,6 +67,33 @@ TEST_F(LanguageFileTest, LoadsOnlyAnExactCode) {
     WriteFile(file, c.content);
     LoadLanguageSetting(file.string());
     EXPECT_EQ(LanguageSetting().load(), c.expected) << "'" << c.content << "'";
+  }
+}
+
+TEST_F(LanguageFileTest, ReadsOnlyTheStartOfARegularFile) {
+  const fs::path file = folder / "language.txt";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    int expected;
+  };
+  // Huge files are sparse: they cost the disk nothing, but a reader that takes the whole line would read them all.
+  auto sparse = [&](const std::string& start) {
+    WriteFile(file, start);
+    fs::resize_file(file, std::uintmax_t{1} << 30);
+  };
+  const Case cases[] = {
+      {"a code, then a huge rest", [&] { sparse("fr\n"); }, kLanguageFrench},
+      {"one huge line", [&] { sparse("de"); }, kLanguageSystem},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, kLanguageSystem},
+      {"a folder", [&] { fs::create_directory(file); }, kLanguageSystem},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(file);
+    c.make();
+    LanguageSetting().exchange(9);
+    LoadLanguageSetting(file.string());
+    EXPECT_EQ(LanguageSetting().load(), c.expected) << c.what;
   }
 }
 
@@ -163,6 +194,51 @@ TEST_F(LanguageFileTest, AFileThatCannotBeWrittenKeepsTheChoiceAndReportsFalse) 
   EXPECT_FALSE(SaveLanguageSetting(kLanguageItalian, (blocker / "language.txt").string()));
   EXPECT_EQ(LanguageSetting().load(), kLanguageItalian);
   EXPECT_EQ(ReadFile(blocker), "x");
+}
+
+TEST_F(LanguageFileTest, AFullDiskLeavesTheOldFileAndTheChoiceHoldsForTheProcess) {
+  const fs::path file = folder / "language.txt";
+  WriteFile(file, "de\n");
+  // The disk is "full" in a child process: no file of it may grow beyond 0 bytes.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_FSIZE, &none);
+    const bool saved = SaveLanguageSetting(kLanguageItalian, file.string());
+    LoadLanguageSetting(file.string());  // as the editor does when it opens again
+    const bool choiceHeld = LanguageSetting().load() == kLanguageItalian;
+    _exit(!saved && choiceHeld ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save reported success or the choice was lost";
+  EXPECT_EQ(ReadFile(file), "de\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "a temporary file was left";
+}
+
+TEST_F(LanguageFileTest, AChoiceThatCouldNotBeSavedHoldsUntilASaveSucceeds) {
+  // The folder that should hold the file is a regular file.
+  const fs::path blocker = folder / "blocker";
+  WriteFile(blocker, "x");
+  const std::string path = (blocker / "language.txt").string();
+  EXPECT_FALSE(SaveLanguageSetting(kLanguageGerman, path));
+  LoadLanguageSetting(path);
+  EXPECT_EQ(LanguageSetting().load(), kLanguageGerman);
+
+  // Another file is read as usual.
+  const fs::path other = folder / "language.txt";
+  WriteFile(other, "es\n");
+  LoadLanguageSetting(other.string());
+  EXPECT_EQ(LanguageSetting().load(), kLanguageSpanish);
+
+  // Once the file can be written, it is the file that counts again.
+  fs::remove(blocker);
+  EXPECT_TRUE(SaveLanguageSetting(kLanguageFrench, path));
+  WriteFile(path, "it\n");
+  LoadLanguageSetting(path);
+  EXPECT_EQ(LanguageSetting().load(), kLanguageItalian);
 }
 
 }  // namespace

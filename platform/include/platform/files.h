@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -24,6 +25,14 @@ bool IsRegularFile(const std::string& path);
 // or holds more than maxBytes, so a device or a huge file cannot stall or exhaust the caller. A read error ends the
 // read like the end of the file.
 bool ReadWholeFile(const std::string& path, std::string& content, std::size_t maxBytes);
+
+// Reads at most maxBytes from the start of a regular file into content. The open never waits (a FIFO without a
+// writer, a device) and anything but a regular file is refused: false, content untouched.
+bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& content);
+
+// Replaces the file's content in one step: the content goes to a new file in the same folder, is flushed to the
+// disk and renamed over the path. False on any failure, and then the old file is as it was.
+bool ReplaceFile(const std::string& path, std::string_view content);
 
 // Creates a folder and every missing parent. True when the folder exists afterwards.
 bool CreateFolders(const std::string& path);
