@@ -1,20 +1,15 @@
-#include <spawn.h>
 #include <sys/random.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <random>
-#include <thread>
 #include <vector>
 
+#include "platform/detached_process.h"
 #include "platform/main_window.h"
 #include "platform/open_command.h"
 #include "platform/services.h"
-
-extern char** environ;
 
 namespace platform {
 namespace {
@@ -50,20 +45,8 @@ class LinuxServices final : public Services {
   std::vector<TopLevelWindow> OwnTopLevelWindows() override { return ListOwnX11Windows(); }
 
   bool OpenWithDefaultApp(const std::string& path) override {
-    std::vector<std::string> command = DefaultAppCommand(path);
-    if (command.empty()) return false;
-    std::vector<char*> argv;
-    for (std::string& argument : command) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-    // xdg-open hands the file on and exits at once; reap it from a detached waiter so no zombie is left.
-    std::thread([child] {
-      int status = 0;
-      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
-    }).detach();
-    return true;
+    // The opener may run as long as the application it starts; nothing of the plug-in waits for it.
+    return StartDetached(DefaultAppCommand(path));
   }
 };
 

@@ -116,7 +116,8 @@ std::size_t StateView::WorkLogEntries() const {
   return count;
 }
 
-std::vector<std::uint8_t> MakeState(const std::string& projectName, const std::string& workLog, double hourlyRate) {
+std::vector<std::uint8_t> MakeState(const std::string& projectName, const std::string& workLog, double hourlyRate,
+                                    const std::string& albumBlock) {
   std::vector<std::uint8_t> out;
   PutInt32(out, 1);
   PutFloat64(out, 0.0);
@@ -132,7 +133,7 @@ std::vector<std::uint8_t> MakeState(const std::string& projectName, const std::s
   PutFloat32(out, 1.0f);
   const double params[12] = {1, 0, 0, hourlyRate, 1, 5, 1, 0, 0, 0, 0, 0};
   for (double v : params) PutFloat64(out, v);
-  PutString(out, "");
+  PutString(out, albumBlock);
   return out;
 }
 

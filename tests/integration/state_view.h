@@ -35,6 +35,7 @@ StateView ReadState(const std::vector<std::uint8_t>& bytes);
 
 // A chunk as the engine writes it, with these values and defaults elsewhere ("Timer running" on, so that a reader
 // must turn it off).
-std::vector<std::uint8_t> MakeState(const std::string& projectName, const std::string& workLog, double hourlyRate);
+std::vector<std::uint8_t> MakeState(const std::string& projectName, const std::string& workLog, double hourlyRate,
+                                    const std::string& albumBlock = "");
 
 }  // namespace integration

@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "fake_opener.h"
 #include "platform/open_command.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -21,6 +30,42 @@ TEST(DefaultAppCommand, PassesThePathAsOneArgumentThatCannotBeAnOption) {
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::DefaultAppCommand(c.path), c.command) << c.path;
+}
+
+// Field `index` (1-based, as proc(5) counts them) of /proc/<pid>/stat.
+long StatField(pid_t pid, int index) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream rest(text.substr(text.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i <= index && rest >> field; ++i) {
+  }
+  return std::stol(field);
+}
+
+TEST(OpenWithDefaultApp, TheOpenerRunsOnItsOwnAndNothingOfTheCallerWaitsForIt) {
+  testing_support::FakeOpener opener;
+  const std::size_t threadsBefore = testing_support::ThreadCount();
+  const std::string file = "/music/My Album; $(id) 'x'.tsv";
+  ASSERT_TRUE(platform::RealServices().OpenWithDefaultApp(file));
+  EXPECT_EQ(testing_support::ThreadCount(), threadsBefore);
+
+  EXPECT_EQ(opener.WaitForArguments(), (Command{file}));
+  ASSERT_GT(opener.Pid(), 0) << "the opener did not start";
+  // Adopted by the system, in a session of its own, and no child of ours is left to reap.
+  EXPECT_NE(StatField(opener.Pid(), 4), getpid());
+  EXPECT_NE(StatField(opener.Pid(), 6), static_cast<long>(getsid(0)));
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(testing_support::ThreadCount(), threadsBefore);
+}
+
+TEST(OpenWithDefaultApp, AMissingOpenerIsReportedAndStartsNothing) {
+  const char* path = std::getenv("PATH");
+  const std::string saved = path != nullptr ? path : "";
+  setenv("PATH", "/nonexistent", 1);
+  EXPECT_FALSE(platform::RealServices().OpenWithDefaultApp("/music/album.tsv"));
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_FALSE(platform::RealServices().OpenWithDefaultApp(""));
 }
 
 }  // namespace

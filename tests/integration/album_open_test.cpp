@@ -1,0 +1,97 @@
+// OPEN on the album page hands the table to the desktop's opener, which may run as long as the spreadsheet program
+// it starts. Nothing of the plug-in may wait for it: the host unloads the module while the opener still runs, then the
+// opener ends, and the process lives on with no thread of the plug-in left behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "deliverables.h"
+#include "fake_opener.h"
+#include "x11_parent.h"
+#include "xvfb_display.h"
+
+namespace integration {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Centres, in pixels at scale 1: the SETTINGS button of the main page, the ALBUM tab (English labels) and the album
+// page's OPEN button.
+constexpr int kSettingsX = 595 + 201 / 2;
+constexpr int kSettingsY = 288 + 95 / 2;
+constexpr int kAlbumTabX = 352;
+constexpr int kAlbumTabY = 99;
+constexpr int kOpenX = 66 + 108 / 2;
+constexpr int kOpenY = 280 + 28 / 2;
+
+class AlbumOpenTest : public DeliverableTest {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start (scripts/install-deps.sh installs it)";
+    setenv("DISPLAY", display_.Name().c_str(), 1);
+    // No language file: the labels are English wherever the tab is measured.
+    configHome_ = fs::path(::testing::TempDir()) / ("kv_album_open_" + std::to_string(getpid()));
+    fs::create_directories(configHome_);
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    savedConfigHome_ = previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
+    setenv("XDG_CONFIG_HOME", configHome_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("DISPLAY");
+    if (savedConfigHome_) {
+      setenv("XDG_CONFIG_HOME", savedConfigHome_->c_str(), 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+    std::error_code ignored;
+    fs::remove_all(configHome_, ignored);
+  }
+
+  XvfbDisplay display_;
+  fs::path configHome_;
+  std::optional<std::string> savedConfigHome_;
+};
+
+TEST_P(AlbumOpenTest, TheOpenerOutlivesTheUnloadedModule) {
+  testing_support::FakeOpener opener;
+  const std::size_t threadsBefore = testing_support::ThreadCount();
+  const std::string table = "/music/Artist - First Album.tsv";
+  {
+    Load();
+    auto instance = Create();
+    kvhost::StateBlob state;
+    state.component = MakeState("Song", "", 50, "ALBUMLINK 1\n" + table + "\nsong-1\nSong\nKORVELIN-ALBUM 1\n");
+    std::string error;
+    ASSERT_TRUE(instance->LoadState(state, &error)) << error;
+
+    kvhost::X11Parent parent(840, 468, "Host window");
+    ASSERT_TRUE(parent.Ok());
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(instance->OpenEditor(parent.Id(), [&parent](int w, int h) { parent.Resize(w, h); }, &width, &height,
+                                     &error))
+        << error;
+    RunLoop(300);
+    for (const auto& [x, y] : {std::pair{kSettingsX, kSettingsY}, {kAlbumTabX, kAlbumTabY}, {kOpenX, kOpenY}}) {
+      ASSERT_TRUE(parent.Click(x, y));
+      RunLoop(150);
+    }
+    EXPECT_EQ(opener.WaitForArguments(), (std::vector<std::string>{table}));
+    instance->CloseEditor();
+  }
+  module_.reset();
+  ASSERT_GT(opener.Pid(), 0) << "OPEN did not start the opener";
+  EXPECT_EQ(testing_support::ThreadCount(), threadsBefore) << "a thread of the plug-in waits for the opener";
+
+  EXPECT_TRUE(opener.End());
+  EXPECT_EQ(testing_support::ThreadCount(), threadsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, AlbumOpenTest, ::testing::Values(ClapDeliverable(), Vst3Deliverable()),
+                         DeliverableName);
+
+}  // namespace
+}  // namespace integration
