@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "korvelin/instance_registry.h"
+#include "platform/main_window.h"
 #include "platform/services.h"
 
 namespace korvelin {
@@ -56,6 +57,8 @@ Korvelin::Korvelin(const fw::InstanceInfo& info) : fw::Plugin(info, KorvelinConf
   project.personName = PersonNameFromEnvironment();
   InstanceRegistry::Get().Add(this);
   InstallEditorFunctions();
+  // The first poll names the project after the window as it is now, not after another instance's last look.
+  platform::ForgetSharedMainWindowTitle();
 }
 
 Korvelin::~Korvelin() {

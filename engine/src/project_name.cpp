@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "korvelin/korvelin.h"
 #include "korvelin/project_title.h"
 #include "platform/main_window.h"
@@ -16,8 +18,12 @@ void Korvelin::PollProjectName(double now) {
   if (!nameFromDawSeen) customName = false;  // switched on again: follow the DAW once more
   nameFromDawSeen = true;
   if (customName || now - lastNamePoll < kNamePollPeriod) return;
+  // Shared by the instances of the process; on the plug-in's own idle thread there may be no answer, and the poll
+  // comes again at the next full step.
+  const std::optional<std::string> title = platform::SharedMainWindowTitle(now);
+  if (!title) return;
   lastNamePoll = now;
-  std::string name = ParseProjectTitle(platform::FindMainWindowTitle(), RuleForHost(GetHost()));
+  std::string name = ParseProjectTitle(*title, RuleForHost(GetHost()));
   if (name.empty()) return;
   std::lock_guard<std::mutex> lock(projectMutex);
   if (project.projectName == name) return;
@@ -39,6 +45,7 @@ void Korvelin::SetCustomProjectName(const std::string& text) {
   }
   customName = !name.empty();
   lastNamePoll = -1.0;
+  if (!customName) platform::ForgetSharedMainWindowTitle();  // refilled from the window as it is now
 }
 
 }  // namespace korvelin

@@ -5,6 +5,7 @@
 namespace platform {
 namespace {
 std::atomic<Services*> installed{nullptr};
+std::atomic<std::uint64_t> generation{0};
 }  // namespace
 
 Services& Services::Current() {
@@ -12,6 +13,11 @@ Services& Services::Current() {
   return s != nullptr ? *s : RealServices();
 }
 
-void Services::Install(Services* services) { installed.store(services, std::memory_order_release); }
+void Services::Install(Services* services) {
+  installed.store(services, std::memory_order_release);
+  generation.fetch_add(1, std::memory_order_acq_rel);
+}
+
+std::uint64_t Services::InstallGeneration() { return generation.load(std::memory_order_acquire); }
 
 }  // namespace platform

@@ -1,14 +1,19 @@
 // The window list from X11, through xcb: its errors come back per request, so a window that vanishes while we look
-// cannot disturb the host's own Xlib error handling.
+// cannot disturb the host's own Xlib error handling. One connection per process, kept between lookups; each step of
+// a lookup sends all its requests before it waits for the first reply, so a desktop of hundreds of windows costs a
+// handful of round trips, not hundreds.
 #include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/main_window.h"
+#include "platform/plugin_thread.h"
+#include "platform/window_title_text.h"
 
 namespace platform {
 namespace {
@@ -22,47 +27,70 @@ using XcbReply = std::unique_ptr<T, FreeDeleter>;
 struct ConnectionCloser {
   void operator()(xcb_connection_t* c) const noexcept { xcb_disconnect(c); }
 };
-
-xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
-  XcbReply<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
+using XcbConnection = std::unique_ptr<xcb_connection_t, ConnectionCloser>;
 
 struct Atoms {
-  xcb_atom_t pid, netName, utf8, state, maxVert, maxHorz;
+  xcb_atom_t pid = XCB_ATOM_NONE;
+  xcb_atom_t netName = XCB_ATOM_NONE;
+  xcb_atom_t utf8 = XCB_ATOM_NONE;
+  xcb_atom_t state = XCB_ATOM_NONE;
+  xcb_atom_t maxVert = XCB_ATOM_NONE;
+  xcb_atom_t maxHorz = XCB_ATOM_NONE;
 };
 
-XcbReply<xcb_get_property_reply_t> GetProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop,
-                                               xcb_atom_t type, std::uint32_t maxWords) {
-  return XcbReply<xcb_get_property_reply_t>(
-      xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, type, 0, maxWords), nullptr));
+Atoms InternAtoms(xcb_connection_t* c) {
+  const char* names[] = {"_NET_WM_PID",   "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT",
+                         "_NET_WM_STATE_MAXIMIZED_HORZ"};
+  xcb_intern_atom_cookie_t cookies[std::size(names)];
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    cookies[i] = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+  }
+  xcb_atom_t atoms[std::size(names)];
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookies[i], nullptr));
+    atoms[i] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  }
+  return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5]};
 }
 
-bool WindowPid(xcb_connection_t* c, xcb_window_t w, const Atoms& atoms, std::uint32_t& pid) {
-  auto reply = GetProperty(c, w, atoms.pid, XCB_ATOM_CARDINAL, 1);
+xcb_get_property_cookie_t AskProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type,
+                                      std::uint32_t maxWords) {
+  return xcb_get_property(c, 0, w, prop, type, 0, maxWords);
+}
+
+XcbReply<xcb_get_property_reply_t> Collect(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
+  return XcbReply<xcb_get_property_reply_t>(xcb_get_property_reply(c, cookie, nullptr));
+}
+
+bool PidOf(xcb_connection_t* c, xcb_get_property_cookie_t cookie, std::uint32_t& pid) {
+  auto reply = Collect(c, cookie);
   if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) return false;
   std::memcpy(&pid, xcb_get_property_value(reply.get()), 4);
   return true;
 }
 
-std::string TextProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type) {
-  auto reply = GetProperty(c, w, prop, type, 4096);
+std::vector<xcb_window_t> ChildrenOf(xcb_connection_t* c, xcb_query_tree_cookie_t cookie) {
+  XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, cookie, nullptr));
+  if (!tree) return {};
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  return std::vector<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.get()));
+}
+
+std::string TitleOf(xcb_connection_t* c, xcb_get_property_cookie_t cookie, const Atoms& atoms) {
+  auto reply = Collect(c, cookie);
   if (!reply || reply->format != 8) return {};
-  int length = xcb_get_property_value_length(reply.get());
+  const int length = xcb_get_property_value_length(reply.get());
   if (length <= 0) return {};
-  std::string text(static_cast<const char*>(xcb_get_property_value(reply.get())), static_cast<std::size_t>(length));
-  return text.substr(0, text.find('\0'));
+  const TitleEncoding encoding = reply->type == atoms.utf8          ? TitleEncoding::kUtf8
+                                 : reply->type == XCB_ATOM_STRING ? TitleEncoding::kLatin1
+                                                                  : TitleEncoding::kOther;
+  return TitleToUtf8(
+      std::string_view(static_cast<const char*>(xcb_get_property_value(reply.get())), static_cast<std::size_t>(length)),
+      encoding);
 }
 
-std::string WindowTitle(xcb_connection_t* c, xcb_window_t w, const Atoms& atoms) {
-  std::string title = TextProperty(c, w, atoms.netName, atoms.utf8);
-  if (title.empty()) title = TextProperty(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY);
-  return title;
-}
-
-bool IsMaximised(xcb_connection_t* c, xcb_window_t w, const Atoms& atoms) {
-  auto reply = GetProperty(c, w, atoms.state, XCB_ATOM_ATOM, 64);
+bool IsMaximised(xcb_connection_t* c, xcb_get_property_cookie_t cookie, const Atoms& atoms) {
+  auto reply = Collect(c, cookie);
   if (!reply || reply->format != 32) return false;
   int count = xcb_get_property_value_length(reply.get()) / 4;
   const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
@@ -74,65 +102,146 @@ bool IsMaximised(xcb_connection_t* c, xcb_window_t w, const Atoms& atoms) {
   return vert && horz;
 }
 
-bool ScreenGeometry(xcb_connection_t* c, xcb_window_t w, xcb_window_t root, ScreenRect& rect) {
-  XcbReply<xcb_get_geometry_reply_t> geo(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
-  if (!geo) return false;
-  XcbReply<xcb_translate_coordinates_reply_t> at(
-      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr));
-  std::int64_t x = at ? at->dst_x : geo->x;
-  std::int64_t y = at ? at->dst_y : geo->y;
-  rect = {x, y, x + geo->width, y + geo->height};
-  return true;
+// A window whose _NET_WM_PID was asked for, with the root it hangs under.
+struct Candidate {
+  xcb_window_t window;
+  xcb_window_t root;
+};
+
+// The windows that carry a process id, in enumeration order: top-level windows with one, and for those without one
+// (a reparenting window manager's frames) their children with one. Also the process id of each.
+std::vector<std::pair<Candidate, std::uint32_t>> ClientWindows(xcb_connection_t* c, const Atoms& atoms) {
+  std::vector<xcb_window_t> roots;
+  for (xcb_screen_iterator_t s = xcb_setup_roots_iterator(xcb_get_setup(c)); s.rem > 0; xcb_screen_next(&s)) {
+    roots.push_back(s.data->root);
+  }
+  // 1. The top-level windows of every screen, bottom to top: the only enumeration X offers.
+  std::vector<xcb_query_tree_cookie_t> rootTrees;
+  for (xcb_window_t root : roots) rootTrees.push_back(xcb_query_tree(c, root));
+  std::vector<Candidate> topLevel;
+  for (std::size_t r = 0; r < roots.size(); ++r) {
+    for (xcb_window_t w : ChildrenOf(c, rootTrees[r])) topLevel.push_back({w, roots[r]});
+  }
+  // 2. Their process ids.
+  std::vector<xcb_get_property_cookie_t> pidCookies;
+  for (const Candidate& w : topLevel) pidCookies.push_back(AskProperty(c, w.window, atoms.pid, XCB_ATOM_CARDINAL, 1));
+  std::vector<std::uint32_t> pids(topLevel.size(), 0);
+  std::vector<bool> hasPid(topLevel.size(), false);
+  for (std::size_t i = 0; i < topLevel.size(); ++i) hasPid[i] = PidOf(c, pidCookies[i], pids[i]);
+  // 3. One level down where there is none.
+  std::vector<xcb_query_tree_cookie_t> frameTrees(topLevel.size());
+  for (std::size_t i = 0; i < topLevel.size(); ++i) {
+    if (!hasPid[i]) frameTrees[i] = xcb_query_tree(c, topLevel[i].window);
+  }
+  std::vector<std::vector<xcb_window_t>> frameChildren(topLevel.size());
+  for (std::size_t i = 0; i < topLevel.size(); ++i) {
+    if (!hasPid[i]) frameChildren[i] = ChildrenOf(c, frameTrees[i]);
+  }
+  // 4. The process ids of the frames' children.
+  std::vector<std::vector<xcb_get_property_cookie_t>> childPidCookies(topLevel.size());
+  for (std::size_t i = 0; i < topLevel.size(); ++i) {
+    for (xcb_window_t child : frameChildren[i]) {
+      childPidCookies[i].push_back(AskProperty(c, child, atoms.pid, XCB_ATOM_CARDINAL, 1));
+    }
+  }
+  std::vector<std::pair<Candidate, std::uint32_t>> clients;
+  for (std::size_t i = 0; i < topLevel.size(); ++i) {
+    if (hasPid[i]) {
+      clients.push_back({topLevel[i], pids[i]});
+      continue;
+    }
+    for (std::size_t k = 0; k < frameChildren[i].size(); ++k) {
+      std::uint32_t pid = 0;
+      if (PidOf(c, childPidCookies[i][k], pid)) clients.push_back({{frameChildren[i][k], topLevel[i].root}, pid});
+    }
+  }
+  return clients;
 }
 
-void Visit(xcb_connection_t* c, xcb_window_t w, xcb_window_t root, const Atoms& atoms, std::uint32_t ownPid,
-           int depth, std::vector<TopLevelWindow>& out) {
-  std::uint32_t pid = 0;
-  if (WindowPid(c, w, atoms, pid)) {
-    if (pid != ownPid) return;
+std::vector<TopLevelWindow> ListOwn(xcb_connection_t* c, const Atoms& atoms) {
+  const auto ownPid = static_cast<std::uint32_t>(getpid());
+  std::vector<Candidate> own;
+  for (const auto& [window, pid] : ClientWindows(c, atoms)) {
+    if (pid == ownPid) own.push_back(window);
+  }
+  // 5. Everything about this process's windows in one batch.
+  struct Asked {
+    xcb_get_property_cookie_t netName, wmName, state;
+    xcb_get_geometry_cookie_t geometry;
+    xcb_translate_coordinates_cookie_t position;
+  };
+  std::vector<Asked> asked;
+  for (const Candidate& w : own) {
+    asked.push_back({AskProperty(c, w.window, atoms.netName, atoms.utf8, 4096),
+                     AskProperty(c, w.window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 4096),
+                     AskProperty(c, w.window, atoms.state, XCB_ATOM_ATOM, 64), xcb_get_geometry(c, w.window),
+                     xcb_translate_coordinates(c, w.window, w.root, 0, 0)});
+  }
+  std::vector<TopLevelWindow> out;
+  for (const Asked& a : asked) {
     TopLevelWindow window;
-    window.title = WindowTitle(c, w, atoms);
-    if (!ScreenGeometry(c, w, root, window.shownRect)) return;
+    window.title = TitleOf(c, a.netName, atoms);
+    std::string legacy = TitleOf(c, a.wmName, atoms);
+    if (window.title.empty()) window.title = std::move(legacy);
+    window.maximised = IsMaximised(c, a.state, atoms);
+    XcbReply<xcb_get_geometry_reply_t> geo(xcb_get_geometry_reply(c, a.geometry, nullptr));
+    XcbReply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(c, a.position, nullptr));
+    if (!geo) continue;  // gone while we looked
+    const std::int64_t x = at ? at->dst_x : geo->x;
+    const std::int64_t y = at ? at->dst_y : geo->y;
+    window.shownRect = {x, y, x + geo->width, y + geo->height};
     // X keeps no restored placement apart from the current one: a minimised window keeps its geometry.
     window.normalRect = window.shownRect;
-    window.maximised = IsMaximised(c, w, atoms);
     out.push_back(std::move(window));
-    return;
   }
-  // A reparenting window manager puts each client inside a frame: look one level down.
-  if (depth > 0) return;
-  XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
-  if (!tree) return;
-  const xcb_window_t* children = xcb_query_tree_children(tree.get());
-  int count = xcb_query_tree_children_length(tree.get());
-  for (int i = 0; i < count; ++i) Visit(c, children[i], root, atoms, ownPid, depth + 1, out);
+  return out;
 }
+
+// The process's connection for window lookups, made on first use and kept; made anew when DISPLAY changes or the
+// server has closed it.
+class TitleConnection {
+ public:
+  std::vector<TopLevelWindow> List(const std::string& display) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!connection_ || xcb_connection_has_error(connection_.get()) != 0 || display != display_) {
+      Connect(display);
+    }
+    if (!connection_) return {};
+    std::vector<TopLevelWindow> windows = ListOwn(connection_.get(), atoms_);
+    // A kept connection learns only now that its server went away (restarted under the same name): once more.
+    if (xcb_connection_has_error(connection_.get()) != 0) {
+      Connect(display);
+      windows = connection_ ? ListOwn(connection_.get(), atoms_) : std::vector<TopLevelWindow>();
+      if (connection_ && xcb_connection_has_error(connection_.get()) != 0) connection_.reset();
+    }
+    return windows;
+  }
+
+ private:
+  void Connect(const std::string& display) {
+    connection_.reset();
+    display_ = display;
+    int screenNumber = 0;
+    XcbConnection c(xcb_connect(display.c_str(), &screenNumber));
+    if (!c || xcb_connection_has_error(c.get()) != 0) return;
+    atoms_ = InternAtoms(c.get());
+    connection_ = std::move(c);
+  }
+
+  std::mutex mutex_;
+  std::string display_;
+  XcbConnection connection_;
+  Atoms atoms_;
+};
 
 }  // namespace
 
 std::vector<TopLevelWindow> ListOwnX11Windows() {
-  std::vector<TopLevelWindow> out;
   const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') return out;
-  int screenNumber = 0;
-  std::unique_ptr<xcb_connection_t, ConnectionCloser> c(xcb_connect(display, &screenNumber));
-  if (!c || xcb_connection_has_error(c.get()) != 0) return out;
-  Atoms atoms{InternAtom(c.get(), "_NET_WM_PID"),        InternAtom(c.get(), "_NET_WM_NAME"),
-              InternAtom(c.get(), "UTF8_STRING"),        InternAtom(c.get(), "_NET_WM_STATE"),
-              InternAtom(c.get(), "_NET_WM_STATE_MAXIMIZED_VERT"),
-              InternAtom(c.get(), "_NET_WM_STATE_MAXIMIZED_HORZ")};
-  auto ownPid = static_cast<std::uint32_t>(getpid());
-  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c.get()));
-  for (; screens.rem > 0; xcb_screen_next(&screens)) {
-    xcb_window_t root = screens.data->root;
-    XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c.get(), xcb_query_tree(c.get(), root), nullptr));
-    if (!tree) continue;
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    int count = xcb_query_tree_children_length(tree.get());
-    // The query lists children bottom to top; a window manager's stacking order is all X offers as an enumeration.
-    for (int i = 0; i < count; ++i) Visit(c.get(), children[i], root, atoms, ownPid, 0, out);
-  }
-  return out;
+  if (display == nullptr || *display == '\0' || OnPluginThread()) return {};
+  // Closed when the module is unloaded or the process ends.
+  static TitleConnection connection;
+  return connection.List(display);
 }
 
 }  // namespace platform

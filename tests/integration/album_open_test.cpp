@@ -10,6 +10,7 @@
 
 #include "deliverables.h"
 #include "fake_opener.h"
+#include "process_info.h"
 #include "x11_parent.h"
 #include "xvfb_display.h"
 
@@ -50,7 +51,7 @@ class AlbumOpenTest : public DeliverableTest {
     fs::remove_all(configHome_, ignored);
   }
 
-  XvfbDisplay display_;
+  testing_support::XvfbDisplay display_;
   fs::path configHome_;
   std::optional<std::string> savedConfigHome_;
 };

@@ -170,7 +170,7 @@ class EditorWindowTest : public DeliverableTest {
     instance->CloseEditor();
   }
 
-  XvfbDisplay display_;
+  testing_support::XvfbDisplay display_;
 };
 
 TEST_P(EditorWindowTest, EditsReachTheHostAndHostValuesTheEditorOnTheHostRunLoop) {

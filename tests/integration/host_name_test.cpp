@@ -37,7 +37,7 @@ class HostNameTest : public DeliverableTest {
     return name;
   }
 
-  XvfbDisplay display_;
+  testing_support::XvfbDisplay display_;
   int windowSize_ = 700;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fake_opener.h"
+#include "process_info.h"
 #include "platform/open_command.h"
 #include "platform/services.h"
 

@@ -1,114 +1,143 @@
-// Creates real top-level windows on a private Xvfb server and reads the main window's title back.
-#include <fcntl.h>
+// Real top-level windows on a private Xvfb server, this process's among hundreds of other programs', read back the
+// way the plug-in reads them.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "platform/main_window.h"
-#include "spawn_xvfb.h"
+#include "platform/plugin_thread.h"
+#include "platform/window_title_text.h"
+#include "process_info.h"
+#include "xvfb_display.h"
 
 namespace {
 
-class XvfbServer {
- public:
-  XvfbServer() {
-    // Two servers started at once may pick the same free display; the loser exits, so try again.
-    for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt) Start();
-  }
-  ~XvfbServer() { Stop(); }
-  const std::string& Display() const { return display_; }
+using testing_support::WindowSpec;
 
- private:
-  void Stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
+WindowSpec Own(int width, int height) {
+  WindowSpec spec;
+  spec.width = width;
+  spec.height = height;
+  return spec;
+}
+
+// Sets DISPLAY for the test's lifetime.
+class ScopedDisplay {
+ public:
+  explicit ScopedDisplay(const std::string& name) {
+    const char* previous = std::getenv("DISPLAY");
+    if (previous != nullptr) saved_ = previous;
+    had_ = previous != nullptr;
+    setenv("DISPLAY", name.c_str(), 1);
+  }
+  ~ScopedDisplay() {
+    if (had_) {
+      setenv("DISPLAY", saved_.c_str(), 1);
+    } else {
+      unsetenv("DISPLAY");
     }
   }
-  void Start() {
-    Stop();
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    pid_ = testing_support::SpawnXvfb(nullptr, fds[1]);
-    close(fds[1]);
-    char buffer[32] = {};
-    ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
-    close(fds[0]);
-    if (got <= 0) return;
-    std::string number(buffer);
-    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
-    if (number.empty()) return;
-    display_ = ":";
-    display_ += number;
-  }
 
-  pid_t pid_ = -1;
-  std::string display_;
+ private:
+  std::string saved_;
+  bool had_ = false;
 };
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* reply =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  xcb_atom_t atom = reply->atom;
-  std::free(reply);
-  return atom;
-}
+TEST(X11Title, FindsThisProcesssWindowsAmongHundredsOverOneKeptConnection) {
+  testing_support::XvfbDisplay server;
+  ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start (scripts/install-deps.sh installs xvfb)";
+  ASSERT_TRUE(server.AddOtherProgramsWindows(300));
+  WindowSpec small = Own(300, 200);
+  small.netName = "Ardour - Small";
+  WindowSpec main = Own(900, 600);
+  main.netName = "Ardour - Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\x93 Mix";
+  main.wmName = "ignored";
+  main.framed = true;
+  WindowSpec legacy = Own(400, 400);
+  legacy.wmName = "Legacy title";
+  for (const WindowSpec& spec : {small, main, legacy}) ASSERT_TRUE(server.AddWindow(spec));
+  server.Sync();
+  const ScopedDisplay display(server.Name());
+  const std::set<std::string> socketsBefore = testing_support::OpenSockets();
 
-void MakeWindow(xcb_connection_t* c, xcb_screen_t* screen, std::uint16_t w, std::uint16_t h, const char* netName,
-                const char* wmName, std::uint32_t pid) {
-  xcb_window_t window = xcb_generate_id(c);
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 10, 10, w, h, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                    screen->root_visual, 0, nullptr);
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
-  if (netName != nullptr) {
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"), 8,
-                        static_cast<std::uint32_t>(std::strlen(netName)), netName);
-  }
-  if (wmName != nullptr) {
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        static_cast<std::uint32_t>(std::strlen(wmName)), wmName);
-  }
-  xcb_map_window(c, window);
-}
+  // The plug-in's own thread leaves X alone: no connection, no windows.
+  std::size_t onPluginThread = 1;
+  std::thread([&] {
+    const platform::ScopedPluginThread mark;
+    onPluginThread = platform::ListOwnX11Windows().size();
+  }).join();
+  EXPECT_EQ(onPluginThread, 0u);
+  EXPECT_EQ(testing_support::OpenSockets(), socketsBefore);
 
-TEST(X11Title, ReadsTheLargestOwnWindowsTitle) {
-  XvfbServer server;
-  ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start (scripts/install-deps.sh installs xvfb)";
-  xcb_connection_t* c = xcb_connect(server.Display().c_str(), nullptr);
-  ASSERT_EQ(xcb_connection_has_error(c), 0);
-  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  auto self = static_cast<std::uint32_t>(getpid());
-  MakeWindow(c, screen, 300, 200, "Ardour - Small", nullptr, self);
-  MakeWindow(c, screen, 900, 600, "Ardour - Grüße \xE2\x80\x93 Mix", "ignored", self);
-  MakeWindow(c, screen, 1200, 700, "Someone else's", nullptr, self + 1);
-  MakeWindow(c, screen, 400, 400, nullptr, "Legacy title", self);
-  xcb_get_input_focus_reply_t* sync = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-  std::free(sync);
-
-  const char* previous = std::getenv("DISPLAY");
-  std::string saved = previous != nullptr ? previous : "";
-  setenv("DISPLAY", server.Display().c_str(), 1);
-  auto windows = platform::ListOwnX11Windows();
-  std::string title = platform::FindMainWindowTitle();
-  unsetenv("DISPLAY");
-  std::string none = platform::FindMainWindowTitle();
-  if (previous != nullptr) setenv("DISPLAY", saved.c_str(), 1);
-  xcb_disconnect(c);
-
+  const auto windows = platform::ListOwnX11Windows();
   ASSERT_EQ(windows.size(), 3u);
-  EXPECT_EQ(title, "Ardour - Grüße \xE2\x80\x93 Mix");
-  bool legacy = false;
-  for (const auto& w : windows) legacy = legacy || w.title == "Legacy title";
-  EXPECT_TRUE(legacy);
-  EXPECT_EQ(none, "");
+  EXPECT_EQ(windows[0].title, "Ardour - Small");
+  EXPECT_EQ(windows[1].title, *main.netName);
+  EXPECT_EQ(windows[2].title, "Legacy title");
+  EXPECT_EQ(platform::FindMainWindowTitle(), *main.netName);
+
+  const std::set<std::string> socketsAfter = testing_support::OpenSockets();
+  EXPECT_EQ(socketsAfter.size(), socketsBefore.size() + 1) << "one connection, kept";
+  for (int i = 0; i < 5; ++i) platform::ListOwnX11Windows();
+  EXPECT_EQ(testing_support::OpenSockets(), socketsAfter) << "the same connection serves every lookup";
+
+  unsetenv("DISPLAY");
+  EXPECT_EQ(platform::FindMainWindowTitle(), "");
+}
+
+TEST(X11Title, TitlesInEveryEncodingBecomeUtf8OrNothing) {
+  testing_support::XvfbDisplay server;
+  ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start (scripts/install-deps.sh installs xvfb)";
+  struct Case {
+    std::optional<std::string> netName;
+    std::optional<std::string> wmName;
+    const char* wmNameType;
+    const char* title;
+  };
+  const Case cases[] = {
+      {std::nullopt, "Caf\xE9 \xBD", "STRING", "Caf\xC3\xA9 \xC2\xBD"},  // Latin-1
+      {std::nullopt, "Caf\xC3\xA9", "UTF8_STRING", "Caf\xC3\xA9"},
+      {std::nullopt, "\x1B%GCaf\xC3\xA9\x1B%@", "COMPOUND_TEXT", ""},
+      {"Bad \xFF\xFE", "Fallback", "STRING", "Fallback"},  // a UTF-8 title that is not UTF-8 is no title
+      {"Net", "Legacy", "STRING", "Net"},
+  };
+  for (const Case& c : cases) {
+    WindowSpec spec = Own(200, 100);
+    spec.netName = c.netName;
+    spec.wmName = c.wmName;
+    spec.wmNameType = c.wmNameType;
+    ASSERT_TRUE(server.AddWindow(spec));
+  }
+  server.Sync();
+  const ScopedDisplay display(server.Name());
+  const auto windows = platform::ListOwnX11Windows();
+  ASSERT_EQ(windows.size(), std::size(cases));
+  for (std::size_t i = 0; i < windows.size(); ++i) EXPECT_EQ(windows[i].title, cases[i].title) << i;
+}
+
+TEST(TitleToUtf8, AcceptsOnlyWellFormedUtf8AndConvertsLatin1) {
+  using platform::TitleEncoding;
+  struct Case {
+    std::string bytes;
+    TitleEncoding encoding;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"\xE9\xFF\x7F", TitleEncoding::kLatin1, "\xC3\xA9\xC3\xBF\x7F"},
+      {std::string("ab\0cd", 5), TitleEncoding::kLatin1, "ab"},
+      {std::string("\xC3\xA9\0\xFF", 4), TitleEncoding::kUtf8, "\xC3\xA9"},
+      {"\xF0\x9F\x8E\xB5 \xF4\x8F\xBF\xBF", TitleEncoding::kUtf8, "\xF0\x9F\x8E\xB5 \xF4\x8F\xBF\xBF"},
+      {"\xC0\xAF", TitleEncoding::kUtf8, ""},          // overlong
+      {"\xED\xA0\x80", TitleEncoding::kUtf8, ""},      // a surrogate
+      {"\xF4\x90\x80\x80", TitleEncoding::kUtf8, ""},  // above U+10FFFF
+      {"ok \xE2\x80", TitleEncoding::kUtf8, ""},       // cut short
+      {"\x80", TitleEncoding::kUtf8, ""},
+      {"plain", TitleEncoding::kOther, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::TitleToUtf8(c.bytes, c.encoding), c.utf8) << c.bytes;
 }
 
 }  // namespace

@@ -83,9 +83,4 @@ bool FakeOpener::End() {
   return WaitUntil([pid] { return !Running(pid); });
 }
 
-std::size_t ThreadCount() {
-  return static_cast<std::size_t>(
-      std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
-}
-
 }  // namespace testing_support

@@ -31,7 +31,4 @@ class FakeOpener {
   pid_t pid_ = -1;
 };
 
-// The number of threads of this process.
-std::size_t ThreadCount();
-
 }  // namespace testing_support

@@ -20,6 +20,7 @@ class FakeServices : public platform::Services {
   std::deque<std::uint32_t> randoms;  // drawn from the front; 0x12345678 when empty
   bool randomThrows = false;          // a draw throws std::bad_alloc, as an allocation that fails would
   std::vector<platform::TopLevelWindow> windows;
+  int windowLookups = 0;  // calls of OwnTopLevelWindows
   std::vector<std::string> opened;
 
   // Moves both clocks on.
@@ -32,7 +33,10 @@ class FakeServices : public platform::Services {
   double WallSeconds() override { return wall; }
   std::optional<std::string> GetEnv(const char* name) override;
   std::uint32_t Random32() override;
-  std::vector<platform::TopLevelWindow> OwnTopLevelWindows() override { return windows; }
+  std::vector<platform::TopLevelWindow> OwnTopLevelWindows() override {
+    ++windowLookups;
+    return windows;
+  }
   bool OpenWithDefaultApp(const std::string& path) override {
     opened.push_back(path);
     return true;

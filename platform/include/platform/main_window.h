@@ -1,6 +1,7 @@
 #pragma once
 // Finding the host's main window among this process's top-level windows.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,26 @@ namespace platform {
 // negative area is never chosen. -1 when none qualifies.
 int ChooseMainWindow(const std::vector<TopLevelWindow>& windows);
 
-// The title of the host's main window, UTF-8, empty when there is none (or no display). [thread-safe]
+// The title of the host's main window, UTF-8, empty when there is none (or no display). One lookup each call.
+// [thread-safe]
 std::string FindMainWindowTitle();
 
-// The real window list, from the X server named by DISPLAY; empty when there is no display.
+// How long one lookup's answer serves every instance of the process, in steady-clock seconds.
+inline constexpr double kSharedTitlePeriod = 2.0;
+
+// The main window's title as of `now` (steady-clock seconds, the caller's clock reading): a lookup made by any caller
+// in this process less than kSharedTitlePeriod before `now` is shared, so that many instances polling the same
+// windows cost one lookup per period. On a plug-in's own thread (OnPluginThread) no lookup is made: the shared answer
+// when it is fresh, else nothing, and the caller asks again later. [thread-safe]
+std::optional<std::string> SharedMainWindowTitle(double now);
+
+// Makes the next SharedMainWindowTitle look afresh (a new instance, a cleared custom name: the name should follow the
+// window as it is now). [thread-safe]
+void ForgetSharedMainWindowTitle();
+
+// The real window list, from the X server named by DISPLAY; empty when there is no display, and on a plug-in's own
+// thread. One connection per process, opened at the first call and kept; requests go out in batches and their
+// replies are collected after. [thread-safe]
 std::vector<TopLevelWindow> ListOwnX11Windows();
 
 }  // namespace platform

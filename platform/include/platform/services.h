@@ -50,6 +50,8 @@ class Services {
   static Services& Current();
   // Installs services for tests; nullptr restores the real ones. The caller keeps ownership and keeps them alive.
   static void Install(Services* services);
+  // Changes with every Install(), so that what was cached from one set of services is not taken for the next's.
+  static std::uint64_t InstallGeneration();
 };
 
 // The real Linux services (X11 for windows, xdg-open for the desktop).

@@ -1,0 +1,95 @@
+// The project name from the DAW's main window, through the real deliverables on a private X server: titles in the
+// encodings X clients use, many instances beside a busy desktop on one kept connection, and no X from the
+// wrapper's own idle thread (only the host's threads use the window system; ThreadSanitizer watches the host's own
+// connects beside the plug-in's ticks).
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "deliverables.h"
+#include "process_info.h"
+#include "xvfb_display.h"
+
+namespace integration {
+namespace {
+
+using testing_support::WindowSpec;
+
+class WindowTitleTest : public DeliverableTest {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start (scripts/install-deps.sh installs it)";
+    setenv("DISPLAY", display_.Name().c_str(), 1);
+  }
+  void TearDown() override { unsetenv("DISPLAY"); }
+
+  testing_support::XvfbDisplay display_;
+};
+
+TEST_P(WindowTitleTest, ALatin1TitleIsSavedAsUtf8AndCompoundTextIsIgnored) {
+  WindowSpec latin1;
+  latin1.width = 900;
+  latin1.height = 600;
+  latin1.wmName = "Host - Caf\xE9 \xBD";
+  WindowSpec compound;
+  compound.width = 1000;  // the larger window, but its title is of no encoding we read
+  compound.height = 700;
+  compound.wmName = "Host - Compound";
+  compound.wmNameType = "COMPOUND_TEXT";
+  ASSERT_TRUE(display_.AddWindow(latin1));
+  ASSERT_TRUE(display_.AddWindow(compound));
+  display_.Sync();
+  Load();
+  auto instance = Create();
+  RunLoop(250);
+  EXPECT_EQ(SavedState(*instance).projectName, "Caf\xC3\xA9 \xC2\xBD");
+}
+
+TEST_P(WindowTitleTest, ManyInstancesBesideABusyDesktopShareOneKeptConnection) {
+  ASSERT_TRUE(display_.AddOtherProgramsWindows(200));
+  ASSERT_TRUE(display_.AddOwnWindow("Host - Busy Song", 900, 600));
+  const std::set<std::string> before = testing_support::OpenSockets();
+  Load();
+  std::vector<std::unique_ptr<kvhost::Instance>> instances;
+  for (int i = 0; i < 32; ++i) instances.push_back(Create());
+  RunLoop(300);
+  // One connection opened for all of them (a module that stayed loaded from an earlier test closes the one it had).
+  const std::set<std::string> afterFirstLookup = testing_support::OpenSockets();
+  std::size_t opened = 0;
+  for (const std::string& socket : afterFirstLookup) opened += before.count(socket) == 0 ? 1u : 0u;
+  EXPECT_EQ(opened, 1u) << "one X connection for the module, kept open";
+  // Past the next lookup period: still that one connection.
+  RunLoop(2300);
+  EXPECT_EQ(testing_support::OpenSockets(), afterFirstLookup);
+  for (auto& instance : instances) EXPECT_EQ(SavedState(*instance).projectName, "Busy Song");
+}
+
+TEST_P(WindowTitleTest, TheWrappersOwnIdleThreadLeavesXToTheHost) {
+  ASSERT_TRUE(display_.AddOwnWindow("Host - Not From Our Thread", 900, 600));
+  const std::set<std::string> before = testing_support::OpenSockets();
+  Load(Options(/*offerRunLoop=*/false));
+  auto instance = Create();
+  // The host's main thread connects to the server, as a host's toolkit does, while the plug-in ticks on its own.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+  int connects = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    xcb_connection_t* c = xcb_connect(display_.Name().c_str(), nullptr);
+    connects += xcb_connection_has_error(c) == 0 ? 1 : 0;
+    xcb_disconnect(c);
+  }
+  EXPECT_GT(connects, 0);
+  EXPECT_EQ(testing_support::OpenSockets(), before) << "the plug-in opened an X connection from its own thread";
+  EXPECT_EQ(SavedState(*instance).projectName, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WindowTitleTest, ::testing::Values(ClapDeliverable(), Vst3Deliverable()),
+                         DeliverableName);
+
+}  // namespace
+}  // namespace integration
