@@ -104,6 +104,19 @@ TEST_F(Routing, HiddenDisabledAndIgnoringControlsAreSkipped) {
   EXPECT_EQ(ui.HitTest(180, 150), nullptr);
 }
 
+TEST_F(Routing, NothingBeyondTheDesignAreaTakesTheMouse) {
+  // A host's window may be larger than the editor: a control reaching past the edge takes nothing there.
+  fw::Control* wide = ui.AttachControl(std::make_unique<Recorder>(Rect{800, 0, 1000, 100}, "wide", log));
+  EXPECT_EQ(ui.HitTest(820, 50), wide);
+  EXPECT_EQ(ui.HitTest(840, 50), nullptr);
+  EXPECT_EQ(ui.HitTest(500, 468), nullptr);
+  ui.OnMouseMove(900, 50);
+  ui.OnMouseDown(900, 50);
+  ui.OnMouseUp(900, 50);
+  ui.OnMouseWheel(900, 50, 1);
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(Routing, GripComesFirstAndScalesWithinTheConstraints) {
   // A control attached later over the corner still loses the corner to the grip.
   ui.AttachControl(std::make_unique<Recorder>(ui.GetBounds(), "top", log));

@@ -14,13 +14,14 @@ class Field : public fw::Control {
  public:
   explicit Field(const fw::Rect& r) : fw::Control(r) {}
   void OnMouseDown(float, float, const fw::MouseMod&) override {
-    GetUI()->CreateTextEntry(*this, GetTextStyle(), {GetRECT().l, GetRECT().t, GetRECT().r, GetRECT().t + 32}, "Café",
+    GetUI()->CreateTextEntry(*this, GetTextStyle(), {GetRECT().l, GetRECT().t, GetRECT().r, GetRECT().t + 32}, initial,
                              0);
   }
   void OnTextEntryCompletion(const char* text, int valIdx) override {
     completed = text;
     index = valIdx;
   }
+  std::string initial = "Café";
   std::optional<std::string> completed;
   int index = -1;
 };
@@ -64,6 +65,14 @@ TEST_F(TextEntry, LosingFocusConfirms) {
   EXPECT_EQ(field->completed, "Café");
 }
 
+TEST_F(TextEntry, TheWheelConfirmsItWhereverItTurns) {
+  // The entry does not move with what the wheel scrolls, so it ends first.
+  ui.OnTextInput("Song");
+  ui.OnMouseWheel(700, 130, -1.0f);
+  EXPECT_EQ(ui.GetTextEntry(), nullptr);
+  EXPECT_EQ(field->completed, "Song");
+}
+
 TEST_F(TextEntry, EditingKeysWorkOnWholeCharacters) {
   struct Case {
     std::vector<Key> keys;
@@ -102,6 +111,23 @@ TEST_F(TextEntry, IsDrawnAndErasedAfterwards) {
   EXPECT_EQ(ui.DirtyRect(), (fw::Rect{604, 122, 788, 154}));
   ui.Draw(image, 1.0f, false);
   EXPECT_EQ(image.PixelAt(700, 125), (vg::Pixel{0, 0, 0, 255}));
+}
+
+TEST_F(TextEntry, ShowsItsCaretWhenEmpty) {
+  // Left of the text, 4 units in; the caret is one unit wide and as tall as the text.
+  auto caretShown = [this] {
+    vg::Image image(840, 468);
+    ui.Draw(image, 1.0f, true);
+    return image.PixelAt(608, 138) == vg::Pixel{255, 255, 255, 255};
+  };
+  ui.OnKeyDown(Key::kEscape);
+  field->initial = "";
+  ui.OnMouseDown(610, 130);
+  EXPECT_TRUE(ui.GetTextEntry()->AllSelected());
+  EXPECT_TRUE(caretShown()) << "a new, empty entry";
+  ui.OnTextInput("x");
+  ui.OnKeyDown(Key::kBackspace);
+  EXPECT_TRUE(caretShown()) << "an entry emptied by typing";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ bool TakesMouse(const Control& c, float x, float y) {
 }  // namespace
 
 Control* Graphics::HitTest(float x, float y) const {
+  if (!GetBounds().Contains(x, y)) return nullptr;
   if (grip_ != nullptr && TakesMouse(*grip_, x, y)) return grip_.get();
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     if (TakesMouse(**it, x, y)) return it->get();
@@ -60,6 +61,8 @@ void Graphics::OnMouseLeave() {
 }
 
 void Graphics::OnMouseWheel(float x, float y, float delta, const MouseMod& mod) {
+  // An open entry stays where it opened while the wheel scrolls what lies under it: it is confirmed first.
+  EndTextEntry(true);
   if (Control* target = HitTest(x, y)) target->OnMouseWheel(x, y, mod, delta);
 }
 

@@ -158,7 +158,8 @@ void TextEntry::Draw(vg::Context& vg) const {
   }
   vg.FillColor(style_.entryText);
   vg.Text(x, cy, text_);
-  if (!allSelected_) {
+  // An empty entry shows its caret even while "all" is selected: there is nothing to highlight.
+  if (!allSelected_ || text_.empty()) {
     vg.BeginPath();
     vg.Rect(x + caretX, cy - style_.size * 0.5f, 1.0f, style_.size);
     vg.FillColor(style_.entryText);

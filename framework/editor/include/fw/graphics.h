@@ -5,7 +5,8 @@
 // Mouse routing: a press goes first to the corner grip, then to the controls from the last attached to the first
 // (hidden, disabled and mouse-ignoring controls are skipped); the release and the drags go to the control that took
 // the press, wherever they happen. Moves without a button track which control the mouse is over (OnMouseOver /
-// OnMouseOut). While a text entry is open, a press outside it confirms it first (loss of focus confirms).
+// OnMouseOut). While a text entry is open, a press outside it confirms it first (loss of focus confirms), and so does
+// the wheel. Nothing outside the design area (a host's window may be larger) takes the mouse.
 //
 // Events carry design units: the window divides its pixel positions by DrawScale().
 //
@@ -97,7 +98,9 @@ class Graphics : public EditorView {
   // would give it: every visible control that reaches it draws, clipped to it. Clears the dirty state. Returns the
   // pixel boxes drawn, for the window to show (none when nothing was dirty).
   std::vector<vg::PixelBox> Draw(vg::Image& target, float pixelRatio, bool all);
+  // The colour under every control; the window also fills what lies beyond the design area with it.
   void SetBackgroundColor(vg::Color color) { background_ = color; }
+  vg::Color BackgroundColor() const { return background_; }
 
   // --- mouse (design units)
   void OnMouseDown(float x, float y, const MouseMod& mod = {});
@@ -109,7 +112,7 @@ class Graphics : public EditorView {
   void OnMouseDblClick(float x, float y, const MouseMod& mod = {});
   Control* GetMouseOverControl() const { return mouseOver_; }
   Control* GetCapturedControl() const { return captured_; }
-  // The control (or grip) a press at (x, y) would reach, or null.
+  // The control (or grip) a press at (x, y) would reach, or null (always outside the design area).
   Control* HitTest(float x, float y) const;
 
   // --- cursor: a request the window applies
