@@ -53,6 +53,7 @@ class LongLogHost : public korvelin::OverlayHost {
   void Export(int, bool) override {}
   void SetLanguage(int) override {}
   void SetLanguageListOpen(bool) override {}
+  bool LanguageListOpen() const override { return false; }
 
  private:
   std::vector<korvelin::WorkLogEntry> log_;

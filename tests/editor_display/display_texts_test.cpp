@@ -31,7 +31,7 @@ DisplayModel Budget(double total, double budget, bool countdown) {
 
 TEST_F(DisplayTexts, CreationValuesAreWhatTheFirstDrawShows) {
   const DisplayModel m;
-  EXPECT_EQ(m.versionText, "v1.0");
+  EXPECT_EQ(m.versionText, "v1.3.0");  // the product's version, also without a plug-in
   EXPECT_EQ(m.status, static_cast<int>(DisplayStatus::Waiting));
   EXPECT_TRUE(m.running);
   EXPECT_FALSE(m.countsContinuously);

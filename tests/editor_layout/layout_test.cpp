@@ -159,6 +159,45 @@ TEST_F(LayoutTest, ClicksOnTheSwitchesAndTheSettingsButtonChangeTheView) {
   EXPECT_FALSE(GroupVisible("overlay"));
 }
 
+// The language list has one record, the plug-in's: whatever closes it closes it for the overlay's drawing and hit
+// test too, so the list is never drawn under the settings controls, nor are they hidden without it.
+TEST_F(LayoutTest, TheLanguageListClosesWithEveryViewChange) {
+  Open();
+  vg::Image image(840, 468);
+  auto listDrawn = [&] {
+    Ui().Draw(image, 1.0f, true);
+    return dynamic_cast<korvelin::OverlayControl&>(Tagged(korvelin::kTagOverlay)).Snapshot().languageListOpen;
+  };
+  auto openList = [&] {
+    Click(700, 330);  // SETTINGS
+    Click(300, 320);  // the language field
+    ASSERT_TRUE(plugin->LanguageListOpen());
+    ASSERT_TRUE(listDrawn());
+    ASSERT_FALSE(GroupVisible("settings"));
+  };
+
+  openList();
+  Click(778, 55);   // to the compact view
+  Click(305, 25);   // back to the full view
+  Click(700, 330);  // SETTINGS
+  EXPECT_FALSE(plugin->LanguageListOpen());
+  EXPECT_FALSE(listDrawn());
+  EXPECT_TRUE(GroupVisible("settings"));
+  const double dateFormat = Param(korvelin::kParamDateFormat);
+  Click(300, 143 + 26 * 5 + 10);  // where "Italiano" would be: the date selector, which is shown, takes it
+  EXPECT_NE(Param(korvelin::kParamDateFormat), dateFormat);
+  EXPECT_NE(korvelin::LanguageSetting().load(), korvelin::kLanguageItalian);
+
+  // Closing the editor with the list open: the new editor shows the settings page whole.
+  Click(300, 320);
+  ASSERT_TRUE(plugin->LanguageListOpen());
+  plugin->CloseEditor();
+  Open();
+  EXPECT_FALSE(plugin->LanguageListOpen());
+  EXPECT_FALSE(listDrawn());
+  EXPECT_TRUE(GroupVisible("settings"));
+}
+
 TEST_F(LayoutTest, AReopenedWindowKeepsTheViewButStartsOnTheSettingsPage) {
   Open();
   plugin->OpenSettings();

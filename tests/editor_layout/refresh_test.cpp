@@ -39,19 +39,60 @@ class RefreshTest : public LayoutTest {
   }
 };
 
-TEST_F(RefreshTest, BeforeTheFirstRefreshTheDisplayShowsItsCreationValues) {
+TEST_F(RefreshTest, TheFirstFrameShowsThePluginsFiguresNotPlaceholders) {
+  // An editor opened on a counting instance shows its figures from the first frame, before any idle step.
+  SetParam(korvelin::kParamHourlyRate, 80);
+  SetRunning(*plugin, true);
+  for (int i = 0; i < 11; ++i) Tick(0.1, *plugin);
+  plugin->CloseEditor();
+  Open();
   const korvelin::DisplayModel& m = Model();
-  EXPECT_EQ(m.versionText, "v1.0");
-  EXPECT_EQ(m.status, static_cast<int>(DisplayStatus::Waiting));
+  EXPECT_EQ(m.versionText, "v1.3.0");
+  EXPECT_EQ(m.status, static_cast<int>(DisplayStatus::Tracking));
+  EXPECT_TRUE(m.countsContinuously) << "this system counts by hand only";
   EXPECT_TRUE(m.running);
-  EXPECT_FALSE(m.countsContinuously);
-  EXPECT_EQ(m.hourlyRate, 50.0);
+  EXPECT_NEAR(m.totalSeconds, 1.0, 1e-6);
+  EXPECT_EQ(m.hourlyRate, 80.0);
+  EXPECT_EQ(m.projectName, plugin->GetProjectName());
 
+  // A paused, never-ticked instance of its own is paused from the first frame, not waiting or another's.
+  auto fresh = Make();
+  plugin.reset();
+  auto* ui = dynamic_cast<fw::Graphics*>(fresh->OpenEditor());
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(dynamic_cast<korvelin::DisplayControl&>(*ui->GetControlWithTag(0)).Model().status,
+            static_cast<int>(DisplayStatus::Paused));
+}
+
+TEST_F(RefreshTest, TheEarningsShowWhileTimeIsPriced) {
+  struct Case {
+    int unit;  // 0 time, 1 money
+    double rate;
+    bool earnings;
+  };
+  const Case cases[] = {{0, 50.0, false}, {1, 50.0, true}, {1, 0.0, false}, {0, 0.0, false}, {1, 0.5, true}};
+  for (const Case& c : cases) {
+    SetParam(korvelin::kParamBudgetUnit, c.unit);
+    SetParam(korvelin::kParamHourlyRate, c.rate);
+    Refresh();
+    EXPECT_EQ(Model().earningsVisible, c.earnings) << c.unit << " " << c.rate;
+    // The name field belongs to the project panel: over the earnings it would take clicks on what it does not show.
+    EXPECT_EQ(Visible(korvelin::kTagProjectName), !c.earnings) << c.unit << " " << c.rate;
+    EXPECT_TRUE(Visible(korvelin::kTagMainButton));
+  }
+  // Opened while time is priced, the editor shows the earnings from the first frame; the overlay hides the field
+  // whatever the panel.
+  plugin->CloseEditor();
+  Open();
+  EXPECT_TRUE(Model().earningsVisible);
+  EXPECT_FALSE(Visible(korvelin::kTagProjectName));
+  SetParam(korvelin::kParamHourlyRate, 0.0);
+  plugin->OpenSettings();
   Refresh();
-  EXPECT_EQ(Model().versionText, "v1.3.0");
-  EXPECT_TRUE(Model().countsContinuously) << "this system counts by hand only";
-  EXPECT_FALSE(Model().running);
-  EXPECT_FALSE(Model().earningsVisible);
+  EXPECT_FALSE(Visible(korvelin::kTagProjectName));
+  korvelin::OverlayViewState vs;
+  plugin->CloseOverlay(vs);
+  EXPECT_TRUE(Visible(korvelin::kTagProjectName));
 }
 
 TEST_F(RefreshTest, TheStatusFollowsTheIdleStepsCodeAndWhetherThisInstanceCounts) {

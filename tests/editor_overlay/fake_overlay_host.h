@@ -53,7 +53,12 @@ class FakeHost : public korvelin::OverlayHost {
     Log("Export " + std::to_string(item) + (alternative ? " alt" : ""));
   }
   void SetLanguage(int language) override { Log("SetLanguage " + std::to_string(language)); }
-  void SetLanguageListOpen(bool open) override { Log(std::string("SetLanguageListOpen ") + (open ? "1" : "0")); }
+  void SetLanguageListOpen(bool open) override {
+    listOpen = open;
+    Log(std::string("SetLanguageListOpen ") + (open ? "1" : "0"));
+  }
+  bool LanguageListOpen() const override { return listOpen; }
+  bool listOpen = false;  // the host's record of the language list
 
   // The calls since the last Take, then forgets them.
   std::vector<std::string> Take() {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "korvelin/formatting.h"
 #include "overlay_fixture.h"
 
 namespace {
@@ -197,32 +196,19 @@ TEST_F(Overlay, WorkLogCellEntries) {
   GoTo(OverlayPage::WorkLog);
   ui.OnMouseWheel(400, 200, -1);
   Draw();
-  const korvelin::WorkLogEntry& row2 = overlay->DrawnRows()[2];
+  const korvelin::WorkLogEntry row2 = host.model.logRows[2];
   const float top = 146 + 26;  // row 2 lies on line 1 at scroll 1
-  struct Case {
-    float x;
-    int column;
-    fw::Rect rect;
-    std::string text;
-  };
-  const Case cases[] = {
-      {200, 1, {164, top + 2, 266, top + 24}, row2.person},
-      {300, 2, {270, top + 2, 332, top + 24}, korvelin::FormatLocalTime(row2.start)},
-      {350, 3, {334, top + 2, 396, top + 24}, korvelin::FormatLocalTime(row2.end)},
-      {600, 5, {476, top + 2, 742, top + 24}, row2.comment},
-  };
-  for (const Case& c : cases) {
-    ClickCalls(c.x, top + 10);
-    ASSERT_NE(ui.GetTextEntry(), nullptr) << c.column;
-    EXPECT_EQ(ui.GetTextEntry()->GetRect(), c.rect) << c.column;
-    EXPECT_EQ(ui.GetTextEntry()->Text(), c.text) << c.column;
-    EXPECT_EQ(ui.GetTextEntry()->ValIdx(), korvelin::kTextEntryLogCell + c.column);
-    EXPECT_EQ(overlay->EditingRowId(), "row2");
-    ui.OnKeyDown(fw::Key::kEscape);
-  }
-  EXPECT_EQ(host.Take(), Calls{});  // cancelled entries hand nothing on
+  ClickCalls(600, top + 10);
+  ASSERT_NE(ui.GetTextEntry(), nullptr);
+  EXPECT_EQ(ui.GetTextEntry()->GetRect(), (fw::Rect{476, top + 2, 742, top + 24}));
+  EXPECT_EQ(ui.GetTextEntry()->Text(), row2.comment);
+  EXPECT_EQ(ui.GetTextEntry()->ValIdx(), korvelin::kTextEntryLogCell + 5);
+  EXPECT_EQ(overlay->EditingRowId(), "row2");
+  ui.OnKeyDown(fw::Key::kEscape);
+  EXPECT_EQ(host.Take(), Calls{});  // a cancelled entry hands nothing on
 
-  for (float x : {100.0f, 420.0f}) {  // date and duration cannot be typed
+  // Only the comment is kept by the engine: date, person, start, end and duration open no entry.
+  for (float x : {100.0f, 200.0f, 300.0f, 350.0f, 420.0f}) {
     ClickCalls(x, top + 10);
     EXPECT_EQ(ui.GetTextEntry(), nullptr) << x;
   }
@@ -231,10 +217,14 @@ TEST_F(Overlay, WorkLogCellEntries) {
   ui.OnTextInput("vocals");
   ui.OnKeyDown(fw::Key::kEnter);
   EXPECT_EQ(host.Take(), (Calls{"SetLogCellText row2 5 [vocals]"}));
-  ClickCalls(300, top + 10);  // every typed cell is handed on; the engine keeps only the comment
-  ui.OnTextInput("10:15");
-  ui.OnKeyDown(fw::Key::kEnter);
-  EXPECT_EQ(host.Take(), (Calls{"SetLogCellText row2 2 [10:15]"}));
+
+  // The wheel under an open entry keeps what was typed and closes it, before the rows move from under it.
+  ClickCalls(600, top + 10);
+  ui.OnTextInput("bass");
+  ui.OnMouseWheel(400, 200, 1);
+  EXPECT_EQ(ui.GetTextEntry(), nullptr);
+  EXPECT_EQ(host.Take(), (Calls{"SetLogCellText row2 5 [bass]"}));
+  EXPECT_EQ(Ui().logScroll, 0);
 }
 
 TEST_F(Overlay, CompletionsByKind) {

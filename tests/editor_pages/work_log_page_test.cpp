@@ -90,13 +90,9 @@ TEST_F(WorkLogPage, HoveredRowAndCellHighlights) {
     SCOPED_TRACE(std::string("column ").append(std::to_string(c.column)));
     EXPECT_TRUE(Near(image.PixelAt(58, LineTop(1) + 2), 3, 13, 13, 1)) << "row highlight";
     EXPECT_TRUE(Near(image.PixelAt(58, LineTop(2) + 2), 6, 6, 6, 1)) << "the next line keeps its stripe";
+    // Only the comment, the one cell a click opens for typing, turns to the accent: none of these does.
     for (int col = 0; col < 5; ++col) {
-      const bool accent = col == c.column && col != 0 && col != 4;
-      const vg::Pixel p = Cell(1, col);
-      EXPECT_EQ(IsAccent(p), accent) << "cell " << col;
-      if (!accent) {
-        EXPECT_TRUE(IsNeutral(p)) << "cell " << col;
-      }
+      EXPECT_TRUE(IsNeutral(Cell(1, col))) << "cell " << col;
     }
     // The empty comment of the hovered row invites one, in the faint colour; the other rows' stay empty.
     if (c.column != 5) {
@@ -109,6 +105,15 @@ TEST_F(WorkLogPage, HoveredRowAndCellHighlights) {
     EXPECT_EQ(bin.r > bin.g + 80, c.code == OverlayHit::LogDelete);
     EXPECT_TRUE(IsNeutral(otherBin));
   }
+  // A written comment under the mouse turns to the accent.
+  OverlayViewState vs;
+  vs.logRows = Rows(3);
+  vs.logRows[1].comment = "vocals";
+  vs.hoverCode = OverlayHit::LogCell;
+  vs.hoverIndex = 1;
+  vs.hoverColumn = 5;
+  Draw(vs);
+  EXPECT_TRUE(IsAccent(Cell(1, 5)));
 }
 
 TEST_F(WorkLogPage, OtherHoverCodesHighlightNoRow) {

@@ -10,7 +10,7 @@ namespace korvelin {
 void DrawCompactDisplay(vg::Context& vg, const DisplayModel& m) {
   vg.BeginPath();
   vg.Rect(0.0f, 0.0f, 330.0f, 96.0f);
-  vg.FillColor(vg::Rgb(17, 19, 23));
+  vg.FillColor(kColorPanelBackground);
   vg.Fill();
 
   vg.BeginPath();

@@ -71,7 +71,7 @@ void DrawViewSwitchIcon(vg::Context& vg, const Box& b, bool inward, bool hovered
 void DrawDisplayFrame(vg::Context& vg, const DisplayModel& m) {
   vg.BeginPath();
   vg.Rect(0.0f, 0.0f, 840.0f, 468.0f);
-  vg.FillColor(vg::Rgb(17, 19, 23));
+  vg.FillColor(kColorPanelBackground);
   vg.Fill();
 
   vg.BeginPath();

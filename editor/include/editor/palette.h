@@ -23,5 +23,7 @@ inline constexpr vg::Color kColorButtonHover = vg::Rgb(44, 46, 50);
 inline constexpr vg::Color kColorPopup = vg::Rgb(30, 32, 36);
 inline constexpr vg::Color kColorField = vg::Rgb(26, 28, 31);
 inline constexpr vg::Color kColorFieldBorder = vg::Rgb(64, 67, 72);
+// Under the panel's cards, and wherever a host's window reaches beyond the panel.
+inline constexpr vg::Color kColorPanelBackground = vg::Rgb(17, 19, 23);
 
 }  // namespace korvelin

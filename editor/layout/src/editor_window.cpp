@@ -5,8 +5,10 @@
 #include "editor/display_model.h"
 #include "editor/layout.h"
 #include "editor/overlay_control.h"
+#include "editor/palette.h"
 #include "editor/resize_grip_control.h"
 #include "fw/graphics.h"
+#include "korvelin/instance_registry.h"
 #include "korvelin/korvelin.h"
 #include "language/language_file.h"
 #include "resources/fonts.h"
@@ -37,6 +39,7 @@ class EditorWindow final : public fw::Graphics {
  public:
   explicit EditorWindow(fw::Plugin& plugin) : fw::Graphics(kFullWidth, kFullHeight, 1.0f), delegate_(plugin) {
     SetDelegate(&delegate_);
+    SetBackgroundColor(kColorPanelBackground);
   }
   ~EditorWindow() override { SetDelegate(nullptr); }
   EditorWindow(const EditorWindow&) = delete;
@@ -104,7 +107,12 @@ void Korvelin::LayoutEditor(fw::EditorView& editor) {
                           fw::ResizeMode::kScale, false);
 
   overlayPage = OverlayPage::Settings;
+  languageListOpen = false;  // a new overlay control starts with the list closed
   UpdatePageVisibility();
+  // The first frame shows the plug-in's figures, not the model's initial values: the idle step's next refresh may be
+  // a tenth of a second away.
+  const std::uint8_t autoFlags[2] = {0, 0};
+  RefreshDisplay(lastStatusCode, InstanceRegistry::Get().IsOldest(this), autoFlags);
 }
 
 }  // namespace korvelin

@@ -13,6 +13,8 @@ void Korvelin::UpdatePageVisibility() {
     const bool showOverlay = overlayOpen && !compact;
     const bool showSettings = showOverlay && overlayPage == OverlayPage::Settings && !languageListOpen;
     ui->ForControlInGroup(kGroupMain, [&](fw::Control& c) { c.Hide(showOverlay || compact); });
+    // The name field belongs to the project panel, which the earnings replace.
+    if (fw::Control* name = ui->GetControlWithTag(kTagProjectName); name != nullptr && EarningsShown()) name->Hide(true);
     ui->ForControlInGroup(kGroupOverlay, [&](fw::Control& c) { c.Hide(!showOverlay); });
     ui->ForControlInGroup(kGroupSettings, [&](fw::Control& c) { c.Hide(!showSettings); });
   }
@@ -47,12 +49,14 @@ void Korvelin::OpenSettings() {
 
 void Korvelin::ShowCompactView() {
   overlayOpen = false;
+  languageListOpen = false;
   compact = true;
   UpdatePageVisibility();
 }
 
 void Korvelin::ShowFullView() {
   compact = false;
+  languageListOpen = false;
   UpdatePageVisibility();
 }
 

@@ -14,9 +14,6 @@ namespace korvelin {
 
 namespace {
 
-constexpr const char* kVersionText = "v1.3.0";
-constexpr int kBudgetUnitMoney = 1;
-
 bool MouseIsOver(const fw::Graphics& ui, int tag) {
   const fw::Control* c = ui.GetControlWithTag(tag);
   return c != nullptr && c->GetMouseIsOver();
@@ -35,6 +32,10 @@ DisplayStatus StatusOf(int statusCode, bool counts) {
 }
 
 }  // namespace
+
+bool Korvelin::EarningsShown() const {
+  return static_cast<int>(ParamValue(kParamBudgetUnit)) == kBudgetMoney && ParamValue(kParamHourlyRate) > 0.0;
+}
 
 void Korvelin::RefreshDisplay(int statusCode, bool counts, const std::uint8_t autoFlags[2]) {
   auto* ui = dynamic_cast<fw::Graphics*>(GetEditor());
@@ -55,15 +56,18 @@ void Korvelin::RefreshDisplay(int statusCode, bool counts, const std::uint8_t au
   m.countsContinuously = autoFlags == nullptr || (autoFlags[0] == 0 && autoFlags[1] == 0);
   m.idleMinutes = static_cast<int>(ParamValue(kParamIdlePause));
   m.overlayOpen = overlayOpen;
-  m.versionText = kVersionText;
+  m.versionText = kDisplayVersionText;
   m.compact = compact;
   m.viewSwitchHover = MouseIsOver(*ui, compact ? kTagFullSwitch : kTagCompactSwitch);
   m.nameFromDaw = ParamValue(kParamProjectNameFromDaw) >= 0.5 && !customName;
   m.countdown = ParamValue(kParamCountdownMode) >= 0.5;
-  const bool moneyUnit = static_cast<int>(ParamValue(kParamBudgetUnit)) == kBudgetUnitMoney;
+  const bool moneyUnit = static_cast<int>(ParamValue(kParamBudgetUnit)) == kBudgetMoney;
   m.moneyBudget = moneyUnit ? ParamValue(kParamMoneyBudget) : 0.0;
-  // Nothing in this system shows the money figures in place of the project panel: the name field lies over it.
-  m.earningsVisible = false;
+  const bool earnings = EarningsShown();
+  if (earnings != m.earningsVisible) {
+    m.earningsVisible = earnings;
+    UpdatePageVisibility();  // the project-name field lies over the panel that gives way
+  }
   // The budget as the project total at which it is used up, so that "money left" turns negative exactly there.
   if (moneyUnit) {
     m.budgetSeconds = m.moneyBudget > 0.0 && m.hourlyRate > 0.0 ? m.moneyBudget / m.hourlyRate * 3600.0 : 0.0;

@@ -8,7 +8,6 @@
 #include "editor/overlay_pages.h"
 #include "editor/palette.h"
 #include "fw/graphics.h"
-#include "korvelin/formatting.h"
 #include "vg/context.h"
 
 namespace korvelin {
@@ -46,7 +45,12 @@ OverlayViewState OverlayControl::FilledState() const {
   return vs;
 }
 
+void OverlayControl::FollowLanguageList() {
+  if (host_ != nullptr) uiState_.languageListOpen = host_->LanguageListOpen();
+}
+
 OverlayViewState OverlayControl::Fill() {
+  FollowLanguageList();
   OverlayViewState vs = FilledState();
   const int maxScroll = std::max(LogRowCount(vs) - kLogVisibleRows, 0);
   uiState_.logScroll = ClampInt(uiState_.logScroll, 0, maxScroll);
@@ -73,6 +77,7 @@ void OverlayControl::OnHiddenChanged() {
 }
 
 OverlayHitResult OverlayControl::HitTest(float x, float y) {
+  FollowLanguageList();
   // The last drawn contents with the interaction state as it is now (a click may have changed the page or a menu
   // since the draw). The fields are swapped in and back rather than copying the snapshot with all its rows.
   OverlayViewState& vs = snapshot_;
@@ -189,34 +194,16 @@ void OverlayControl::OnMouseDown(float x, float y, const fw::MouseMod&) {
 }
 
 void OverlayControl::StartCellEdit(int row, int column) {
-  // The date and the duration are derived from the times and cannot be typed.
+  // Only the comment can be typed: the engine keeps nothing typed into the person, start or end of an entry, and
+  // the date and the duration follow from the times.
   const WorkLogEntry* drawn = LogRowAt(snapshot_, row);
-  if (drawn == nullptr) return;
-  if (column != 1 && column != 2 && column != 3 && column != 5) return;
-  const WorkLogEntry entry = *drawn;  // the snapshot is filled again before the entry opens
-  editingRowId_ = entry.id;
+  if (drawn == nullptr || column != kLogCommentColumn) return;
+  editingRowId_ = drawn->id;
   const float rowTop = kLogTableTop + static_cast<float>(row - uiState_.logScroll) * kLogRowHeight;
-  fw::Rect rect{kLogColumnX[column] - 4.0f, rowTop + 2.0f, 0.0f, rowTop + 24.0f};
-  std::string text;
-  switch (column) {
-    case 1:
-      rect.r = 266.0f;
-      text = entry.person;
-      break;
-    case 2:
-      rect.r = rect.l + 62.0f;
-      text = FormatLocalTime(entry.start);
-      break;
-    case 3:
-      rect.r = rect.l + 62.0f;
-      text = FormatLocalTime(entry.end);
-      break;
-    default:
-      rect.r = 742.0f;
-      text = entry.comment;
-      break;
-  }
-  OpenTextEntry(rect, GetTextStyle().size, text, kTextEntryLogCell + column);
+  const fw::Rect rect{kLogColumnX[column] - 4.0f, rowTop + 2.0f, 742.0f, rowTop + 24.0f};
+  // A copy: the snapshot is filled again before the entry opens.
+  const std::string comment = drawn->comment;
+  OpenTextEntry(rect, GetTextStyle().size, comment, kTextEntryLogCell + column);
 }
 
 void OverlayControl::OpenTextEntry(const fw::Rect& rect, float size, const std::string& text, int kind) {

@@ -16,7 +16,6 @@ namespace korvelin {
 namespace {
 
 constexpr float kCellWidth[kLogColumnCount] = {100.0f, 98.0f, 58.0f, 58.0f, 100.0f, 254.0f};
-constexpr bool kCellAccentOnHover[kLogColumnCount] = {false, true, true, true, false, true};
 constexpr vg::Color kDeleteHover = vg::Rgb(255, 120, 100);
 
 void DrawHeadings(vg::Context& vg) {
@@ -75,7 +74,9 @@ void DrawRow(vg::Context& vg, const OverlayViewState& vs, const WorkLogEntry& e,
       pages::TextLeft(vg, kLogColumnX[c], y, Translate("add comment ..."));
       continue;
     }
-    const bool accent = hovered && vs.hoverCode == OverlayHit::LogCell && vs.hoverColumn == c && kCellAccentOnHover[c];
+    // Only the cell a click opens for typing turns to the accent.
+    const bool accent =
+        hovered && vs.hoverCode == OverlayHit::LogCell && vs.hoverColumn == c && c == kLogCommentColumn;
     vg.FontSize(17.0f);
     vg.FillColor(accent ? kColorAccent : rowColor);
     vg.TextAlign((c == 4 ? vg::kAlignRight : vg::kAlignLeft) | vg::kAlignMiddle);

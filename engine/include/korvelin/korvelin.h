@@ -70,6 +70,9 @@ class Korvelin final : public fw::Plugin, public OverlayHost {
   void UpdatePageVisibility();
   // Brings the editor to the size of its view (330 x 96 compact, else 840 x 468) and shows the matching view switch.
   void ApplyEditorSize();
+  // The display's right card shows the earnings while time is priced (budget unit Money, an hourly rate above 0),
+  // else the project panel with its name field.
+  bool EarningsShown() const;
   // The actions of the settings button and of the two view switches.
   void OpenSettings();
   void ShowCompactView();
@@ -98,6 +101,7 @@ class Korvelin final : public fw::Plugin, public OverlayHost {
   void Export(int, bool) override {}
   void SetLanguage(int language) override;
   void SetLanguageListOpen(bool open) override;
+  bool LanguageListOpen() const override { return languageListOpen; }
 
   // --- reading the state [main-thread]
   // Runs f on the project state with projectMutex held.
@@ -122,7 +126,6 @@ class Korvelin final : public fw::Plugin, public OverlayHost {
   bool Compact() const { return compact; }
   bool OverlayOpen() const { return overlayOpen; }
   OverlayPage CurrentOverlayPage() const { return overlayPage; }
-  bool LanguageListOpen() const { return languageListOpen; }
 
  private:
   static constexpr double kStatusSeconds = 4.0;  // how long a status message stays

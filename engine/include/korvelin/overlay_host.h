@@ -126,6 +126,9 @@ class OverlayHost {
   virtual void Export(int item, bool alternative) = 0;
   virtual void SetLanguage(int language) = 0;
   virtual void SetLanguageListOpen(bool open) = 0;
+  // Whether the language list is open: the plug-in's page flag is the one record of it, which the view switches,
+  // the settings button and a new editor's layout close as well.
+  virtual bool LanguageListOpen() const = 0;
 };
 
 }  // namespace korvelin

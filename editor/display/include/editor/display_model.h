@@ -18,7 +18,11 @@ enum class DisplayStatus : int {
   OtherInstance = 3,  // another instance of the process counts
 };
 
-// What a display drawn before the first refresh shows is given by these initial values.
+// The product's version as the display shows it.
+inline constexpr const char* kDisplayVersionText = "v1.3.0";
+
+// What a display drawn before the first refresh shows is given by these initial values; the editor's layout refreshes
+// the model before the first frame, so they are seen only without a plug-in.
 struct DisplayModel {
   double totalSeconds = 0.0;        // project time
   double hourlyRate = 50.0;         // money per hour
@@ -37,7 +41,7 @@ struct DisplayModel {
   double moneyBudget = 0.0;         // the money budget; 0 = none
   bool countdown = false;           // "Countdown mode" is on
   bool teamLinked = false;          // a team file is linked
-  std::string versionText = "v1.0";  // shown at the bottom right, not translated
+  std::string versionText = kDisplayVersionText;  // shown at the bottom right, not translated
   bool compact = false;             // the editor shows the compact strip
   bool viewSwitchHover = false;     // the mouse is over the full / compact switch area
 };

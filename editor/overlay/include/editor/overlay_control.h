@@ -58,6 +58,9 @@ class OverlayControl : public fw::Control {
   OverlayViewState Fill();
   // Fills again and asks for a redraw of what looks different.
   void Update();
+  // Takes the host's record of the language list, which others may have closed since (a view switch, the settings
+  // button, a new editor).
+  void FollowLanguageList();
 
   OverlayHost* host_;
   OverlayViewState snapshot_;  // the page model drawn, with the interaction state of the last fill

@@ -18,6 +18,7 @@ namespace korvelin {
 // Work-log table: x of the columns DATE, PERSON, START, END, DURATION (right edge) and COMMENT.
 inline constexpr int kLogColumnCount = 6;
 inline constexpr float kLogColumnX[kLogColumnCount] = {62.0f, 168.0f, 274.0f, 338.0f, 462.0f, 480.0f};
+inline constexpr int kLogCommentColumn = 5;  // the one cell a click opens for typing
 inline constexpr float kLogTableLeft = 56.0f;
 inline constexpr float kLogTableWidth = 730.0f;
 inline constexpr float kLogTableTop = 146.0f;
