@@ -1,7 +1,8 @@
-// Saving and restoring a large project (a 100,000-entry work log and an album of 50 songs of 1,000 entries each),
-// and the album page's snapshot of it, which runs on every draw of the overlay; reading album tables of up to
-// 200,000 songs.
+// Saving and restoring a large project (a 100,000-entry work log and an album of 50 songs of 1,000 entries each; the
+// save also of the log alone), the album page's data, which every fill of the overlay asks for (kept between changes
+// of the album), and reading album tables of up to 200,000 songs.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <memory>
 #include <string>
@@ -46,9 +47,9 @@ std::string LogText(int entries, const std::string& prefix) {
   return log.ToText();
 }
 
-fw::ByteChunk LargeProjectChunk() {
+fw::ByteChunk LargeProjectChunk(bool withAlbum) {
   std::vector<korvelin::AlbumSong> songs;
-  for (int s = 0; s < 50; ++s) {
+  for (int s = 0; s < (withAlbum ? 50 : 0); ++s) {
     korvelin::AlbumSong song;
     char id[17];
     std::snprintf(id, sizeof id, "%016x", 0x1000 + s);
@@ -59,8 +60,11 @@ fw::ByteChunk LargeProjectChunk() {
     song.workLogText = LogText(1000, "song" + std::to_string(s));
     songs.push_back(std::move(song));
   }
-  std::string album = "ALBUMLINK 1\n/home/me/Music/Albums/First/album.tsv\n0000000000001000\nSong 1\n";
-  album += korvelin::WriteAlbumTable(songs);
+  std::string album;
+  if (withAlbum) {
+    album = "ALBUMLINK 1\n/home/me/Music/Albums/First/album.tsv\n0000000000001000\nSong 1\n";
+    album += korvelin::WriteAlbumTable(songs);
+  }
 
   fw::ByteChunk c;
   c.PutInt32(1);
@@ -81,8 +85,9 @@ fw::ByteChunk LargeProjectChunk() {
 }
 
 struct LargeProject {
-  LargeProject() : scoped(&services), plugin(std::make_unique<korvelin::Korvelin>(fw::InstanceInfo{})) {
-    chunk = LargeProjectChunk();
+  explicit LargeProject(bool withAlbum)
+      : scoped(&services), plugin(std::make_unique<korvelin::Korvelin>(fw::InstanceInfo{})) {
+    chunk = LargeProjectChunk(withAlbum);
     if (plugin->UnserializeState(chunk, 0) != chunk.Size()) std::abort();
   }
   struct Install {
@@ -95,23 +100,32 @@ struct LargeProject {
   fw::ByteChunk chunk;
 };
 
-LargeProject& Project() {
-  static LargeProject project;
-  return project;
+LargeProject& Project(bool withAlbum = true) {
+  static LargeProject project(true);
+  static LargeProject logOnly(false);
+  return withAlbum ? project : logOnly;
 }
 
+// Argument: with the album (1) or the 100,000-entry log alone (0).
 void BM_SaveState(benchmark::State& state) {
-  korvelin::Korvelin& k = *Project().plugin;
+  korvelin::Korvelin& k = *Project(state.range(0) != 0).plugin;
   std::int64_t bytes = 0;
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
   for (auto _ : state) {
     fw::ByteChunk chunk;
     if (!k.SerializeState(chunk)) std::abort();
     bytes = chunk.Size();
     benchmark::DoNotOptimize(chunk);
   }
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  // Pages the process touched for the first time, per save: what growing buffers cost on a busy host's heap.
+  state.counters["page_faults"] =
+      static_cast<double>(after.ru_minflt - before.ru_minflt) / static_cast<double>(state.iterations());
   state.counters["chunk_MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(BM_SaveState)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveState)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RestoreState(benchmark::State& state) {
   LargeProject& project = Project();
@@ -133,7 +147,7 @@ void BM_SnapshotAlbum(benchmark::State& state) {
   }
   if (rows != 50) state.SkipWithError("the album did not restore");
 }
-BENCHMARK(BM_SnapshotAlbum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotAlbum)->Unit(benchmark::kMicrosecond);
 
 // An album table of n short songs (about 20 bytes a row), every id distinct but the last hundred, which repeat
 // earlier ids with newer stamps: the duplicate rule runs too.
