@@ -150,7 +150,9 @@ TEST(WorkLogSums, KeptSumsAreAlwaysThoseOfOnePassOverTheLog) {
     ASSERT_EQ(log.ListedCount(false), listed.size()) << step;
     for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(&log.Listed(i, false), listed[i]) << step;
     ASSERT_EQ(log.ListedCount(true), log.Entries().size()) << step;
-    if (!log.Entries().empty()) EXPECT_EQ(&log.Listed(0, true), &log.Entries().back()) << step;
+    if (!log.Entries().empty()) {
+      EXPECT_EQ(&log.Listed(0, true), &log.Entries().back()) << step;
+    }
   };
   double now = day + 100.0;
   auto count = [&](int ticks, const char* person, double delta = 0.1) {
