@@ -16,7 +16,7 @@ namespace {
 // draw of the overlay.
 template <typename F>
 void ForEachCountedEntry(std::string_view text, F&& f) {
-  ForEachLine(text, [&](std::string_view line) {
+  ForEachLineStartingWith(text, "E\t", [&](std::string_view line) {
     WorkLogRow row;
     if (!ReadWorkLogRow(line, row) || row.deleted) return;
     double seconds = row.end - row.start > 0.0 ? row.end - row.start : 0.0;

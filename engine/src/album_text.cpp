@@ -39,18 +39,15 @@ std::string WriteAlbumTable(const std::vector<AlbumSong>& songs) {
 
 std::vector<AlbumSong> ParseAlbumTable(std::string_view text) {
   std::vector<AlbumSong> songs;
+  // The first line must begin with the magic word and its blank.
+  if (!text.starts_with(kAlbumMagic)) return songs;
+  const std::size_t firstEnd = text.find('\n');
+  if (firstEnd == std::string_view::npos) return songs;
   std::unordered_map<std::string, std::size_t> indexById;  // where each song id stands in `songs`
-  bool first = true;
-  bool valid = false;
   std::array<std::string_view, kSongFields> fields;
-  ForEachLine(text, [&](std::string_view line) {
+  // Rows begin with the tag "S" and a tab; no other line can be one.
+  ForEachLineStartingWith(text.substr(firstEnd + 1), "S\t", [&](std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (first) {
-      first = false;
-      valid = line.substr(0, kAlbumMagic.size()) == kAlbumMagic;
-      return;
-    }
-    if (!valid) return;
     if (SplitTabsInto(line, fields) < kSongFields || fields[0] != "S") return;
     AlbumSong song;
     song.changedAt = fw::ParseLeadingDouble(fields[3]);

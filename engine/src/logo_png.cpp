@@ -25,7 +25,9 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
 }
 
 // Errors jump back to the reading function; nothing is printed.
-[[noreturn]] void JumpOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void JumpOnError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
 void IgnoreWarning(png_structp, png_const_charp) {}
 
 // The structures, freed however reading ends.
@@ -64,7 +66,9 @@ bool ReadRows(png_structp png, png_bytepp rows) {
 
 }  // namespace
 
-bool IsPng(std::span<const std::uint8_t> bytes) { return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0; }
+bool IsPng(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
+}
 
 bool DecodePng(std::span<const std::uint8_t> bytes, std::int64_t maxPixels, RgbaPicture& picture) {
   PngReadStructs structs;

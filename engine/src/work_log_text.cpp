@@ -22,10 +22,12 @@ bool HasIdBytes(std::string_view field) {
   return false;
 }
 
+constexpr std::string_view kRowStart = "E\t";
+
 // Lines that begin with "E" and a tab: an upper bound of the rows a text holds.
 std::size_t CountRowCandidates(std::string_view text) {
-  std::size_t count = text.starts_with("E\t") ? 1 : 0;
-  for (std::size_t at = text.find("\nE\t"); at != std::string_view::npos; at = text.find("\nE\t", at + 1)) ++count;
+  std::size_t count = 0;
+  ForEachLineStartingWith(text, kRowStart, [&count](std::string_view) { ++count; });
   return count;
 }
 }  // namespace
@@ -89,7 +91,7 @@ std::vector<WorkLogEntry> ParseWorkLogEntries(std::string_view text) {
   std::vector<WorkLogEntry> entries;
   // Room for the lines that may be rows, and no more: a text of bare line feeds reserves nothing.
   entries.reserve(CountRowCandidates(text));
-  ForEachLine(text, [&](std::string_view line) {
+  ForEachLineStartingWith(text, kRowStart, [&](std::string_view line) {
     WorkLogRow row;
     if (!ReadWorkLogRow(line, row)) return;
     WorkLogEntry e;

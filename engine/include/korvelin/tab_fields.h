@@ -32,4 +32,21 @@ void ForEachLine(std::string_view text, F&& f) {
   }
 }
 
+// The same for the lines that begin with `start` (not empty, no line feed in it) only, found by searching for
+// `start` itself: lines of other kinds, however many, cost no call.
+template <typename F>
+void ForEachLineStartingWith(std::string_view text, std::string_view start, F&& f) {
+  std::size_t pos = text.find(start);
+  while (pos != std::string_view::npos) {
+    if (pos > 0 && text[pos - 1] != '\n') {
+      pos = text.find(start, pos + 1);  // inside a line
+      continue;
+    }
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    f(text.substr(pos, end - pos));
+    pos = end < text.size() ? text.find(start, end + 1) : std::string_view::npos;
+  }
+}
+
 }  // namespace korvelin
