@@ -44,7 +44,11 @@ void BM_EllipsizeToWidth(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(korvelin::EllipsizeToWidth(vg, text, 220.0f));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_EllipsizeToWidth)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->Complexity(benchmark::oN)
+BENCHMARK(BM_EllipsizeToWidth)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 void BM_FitTextLayout(benchmark::State& state) {
@@ -53,7 +57,11 @@ void BM_FitTextLayout(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(korvelin::FitTextLayout(vg, 172.0f, text, 28.0f, 17.0f));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_FitTextLayout)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->Complexity(benchmark::oN)
+BENCHMARK(BM_FitTextLayout)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

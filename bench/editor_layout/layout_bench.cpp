@@ -85,8 +85,8 @@ fw::ByteChunk LongTextsChunk(std::size_t n) {
   c.PutInt32(468);
   c.PutFloat32(1.0f);
   for (double value : {0.0, 0.0, 0.0, 50.0, 0.0, 5.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0}) c.PutFloat64(value);
-  std::string album = "ALBUMLINK 1\n/home/me/" + longText("Albums ") + "/" + longText("Album ") + ".tsv\n0000000000000001\n" +
-                      longText("Song title ") + "\nKORVELIN-ALBUM 1\n";
+  std::string album = "ALBUMLINK 1\n/home/me/" + longText("Albums ") + "/" + longText("Album ") +
+                      ".tsv\n0000000000000001\n" + longText("Song title ") + "\nKORVELIN-ALBUM 1\n";
   for (int s = 0; s < 3; ++s) {
     album += "S\t000000000000000" + std::to_string(s + 1) + "\t" + longText("Song ") + "\t1.000\t60.000\t0.000\t\n";
   }

@@ -1,0 +1,168 @@
+// Loads each crafted state into the real plug-ins the way a host restores a project (CLAP state.load, VST3
+// setState), each in a child process with a ceiling on its address space and a time limit, and checks the outcome
+// and that the instance saves a valid state afterwards. A child that aborts, crashes or hangs fails its case.
+//
+// Usage: crafted_state_check [--only NAME] [--seconds LIMIT] PLUGIN...   (.clap files and .vst3 bundles)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "crafted_states.h"
+#include "main_loop.h"
+#include "module.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Against hangs; the loads take well under a second (album_200k, the slowest, a few tenths).
+constexpr int kDefaultTimeLimitSeconds = 60;
+
+struct Outcome {
+  bool finished = false;  // the child ran to its end (it may still report a problem)
+  std::string line;       // what the child reported, or how it ended
+};
+
+// Runs in the child: everything a host does, then one line "loaded=... load_ms=... peak_mb=... problem=...".
+int LoadInChild(const crafted::CraftedState& state, const std::string& plugin) {
+  const rlimit ceiling{state.memoryCeiling, state.memoryCeiling};
+  if (setrlimit(RLIMIT_AS, &ceiling) != 0) return 3;
+  auto fail = [](const std::string& problem) {
+    std::printf("problem=%s\n", problem.c_str());
+    return 1;
+  };
+
+  kvhost::MainLoop loop;
+  kvhost::HostOptions options;
+  options.printPluginLog = false;
+  std::string error;
+  auto module = kvhost::Module::Load(plugin, loop, options, &error);
+  if (!module) return fail("loading the plug-in: " + error);
+  auto instance = module->CreateInstance(static_cast<std::size_t>(module->FirstPluginClass()), &error);
+  if (!instance) return fail("creating an instance: " + error);
+  kvhost::StateBlob before;
+  crafted::StateItems itemsBefore;
+  if (!instance->SaveState(&before, &error) || !crafted::ReadChunk(before.component, itemsBefore)) {
+    return fail("the fresh instance saves no valid state");
+  }
+
+  kvhost::StateBlob crafted;
+  crafted.component = state.chunk();
+  const Clock::time_point start = Clock::now();
+  const bool loaded = instance->LoadState(crafted, &error);
+  const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  crafted = {};
+
+  // The state saved afterwards must be whole, load into a fresh instance and save there to the same bytes.
+  kvhost::StateBlob after;
+  crafted::StateItems itemsAfter;
+  std::string problem;
+  if (!instance->SaveState(&after, &error) || !crafted::ReadChunk(after.component, itemsAfter)) {
+    problem = "the state saved after the load is not valid";
+  } else {
+    auto fresh = module->CreateInstance(static_cast<std::size_t>(module->FirstPluginClass()), &error);
+    kvhost::StateBlob again;
+    if (!fresh || !fresh->LoadState(after, &error) || !fresh->SaveState(&again, &error) ||
+        again.component != after.component) {
+      problem = "the state saved after the load does not restore to itself";
+    } else {
+      problem = state.check(loaded, itemsBefore, itemsAfter);
+    }
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const long peakMb = usage.ru_maxrss / 1024;
+  if (problem.empty() && state.peakMegabytes > 0 && peakMb > state.peakMegabytes) {
+    problem = "the process touched " + std::to_string(peakMb) + " MB";
+  }
+  std::printf("loaded=%s load_ms=%.0f peak_mb=%ld problem=%s\n", loaded ? "yes" : "no", loadMs, peakMb,
+              problem.c_str());
+  return problem.empty() ? 0 : 1;
+}
+
+Outcome RunChild(const crafted::CraftedState& state, const std::string& plugin, int limitSeconds) {
+  int out[2];
+  if (pipe(out) != 0) return {false, "no pipe"};
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return {false, "no fork"};
+  if (child == 0) {
+    close(out[0]);
+    dup2(out[1], STDOUT_FILENO);
+    const int code = LoadInChild(state, plugin);
+    std::fflush(nullptr);
+    _exit(code);
+  }
+  close(out[1]);
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(limitSeconds);
+  int status = 0;
+  bool ended = false;
+  while (!ended) {
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) {
+      ended = true;
+    } else if (Clock::now() >= deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      close(out[0]);
+      return {false, "did not end within " + std::to_string(limitSeconds) + " s"};
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  std::string line;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) line.append(buffer, static_cast<std::size_t>(n));
+  close(out[0]);
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+  if (WIFSIGNALED(status)) return {false, "ended by signal " + std::to_string(WTERMSIG(status)) + " " + line};
+  return {WIFEXITED(status) && WEXITSTATUS(status) == 0, line};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> plugins;
+  std::string only;
+  int limitSeconds = kDefaultTimeLimitSeconds;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--only" && i + 1 < argc) {
+      only = argv[++i];
+    } else if (arg == "--seconds" && i + 1 < argc) {
+      limitSeconds = std::atoi(argv[++i]);
+    } else {
+      plugins.push_back(arg);
+    }
+  }
+  if (plugins.empty()) {
+    std::fprintf(stderr, "usage: crafted_state_check [--only NAME] [--seconds LIMIT] PLUGIN...\n");
+    return 2;
+  }
+  char folderTemplate[] = "/tmp/kv-crafted-XXXXXX";
+  if (mkdtemp(folderTemplate) == nullptr) return 2;
+  const std::string folder = folderTemplate;
+  const std::vector<crafted::CraftedState> states = crafted::MakeCraftedStates(folder);
+
+  int failures = 0;
+  for (const crafted::CraftedState& state : states) {
+    if (!only.empty() && state.name != only) continue;
+    for (const std::string& plugin : plugins) {
+      const Outcome outcome = RunChild(state, plugin, limitSeconds);
+      if (!outcome.finished) ++failures;
+      std::printf("%-4s %-18s %-60s %s\n", outcome.finished ? "ok" : "FAIL", state.name.c_str(),
+                  std::filesystem::path(plugin).filename().c_str(), outcome.line.c_str());
+      std::printf("     %s\n", state.input.c_str());
+    }
+  }
+  std::filesystem::remove_all(folder);
+  return failures == 0 ? 0 : 1;
+}
