@@ -37,31 +37,31 @@ std::string LongText(std::int64_t characters) {
   return text;
 }
 
-void BM_EllipsizeToWidth(benchmark::State& state) {
+// Fits a text of state.range(0) characters with `fit`, as a field of the editor does on each draw.
+template <typename Fit>
+void FitLongText(benchmark::State& state, Fit fit) {
   vg::Context& vg = SetUp().vg;
-  vg.FontSize(15.0f);
   const std::string text = LongText(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(korvelin::EllipsizeToWidth(vg, text, 220.0f));
+  for (auto _ : state) benchmark::DoNotOptimize(fit(vg, text));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_EllipsizeToWidth)
-    ->Arg(1'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
 
-void BM_FitTextLayout(benchmark::State& state) {
-  vg::Context& vg = SetUp().vg;
-  const std::string text = LongText(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(korvelin::FitTextLayout(vg, 172.0f, text, 28.0f, 17.0f));
-  state.SetComplexityN(state.range(0));
+void BM_EllipsizeToWidth(benchmark::State& state) {
+  FitLongText(state, [](vg::Context& vg, const std::string& text) {
+    vg.FontSize(15.0f);
+    return korvelin::EllipsizeToWidth(vg, text, 220.0f);
+  });
 }
-BENCHMARK(BM_FitTextLayout)
-    ->Arg(1'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
+void BM_FitTextLayout(benchmark::State& state) {
+  FitLongText(state, [](vg::Context& vg, const std::string& text) {
+    return korvelin::FitTextLayout(vg, 172.0f, text, 28.0f, 17.0f);
+  });
+}
+// 1k, 100k and 1M characters, expected to grow linearly.
+void TextLengths(benchmark::internal::Benchmark* b) {
+  b->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_EllipsizeToWidth)->Apply(TextLengths);
+BENCHMARK(BM_FitTextLayout)->Apply(TextLengths);
 
 }  // namespace

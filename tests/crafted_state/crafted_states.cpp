@@ -151,35 +151,28 @@ std::vector<CraftedState> MakeCraftedStates(const std::string& folder) {
                                       "the newer row of a repeated id did not win");
                       }});
   }
-  {
-    // 8-bit grey, 20000 x 20000: some 400 KB of file, 1.6 GB as RGBA.
-    testing_support::PngSpec spec;
-    spec.width = 20000;
-    spec.height = 20000;
-    spec.colorType = 0;
-    const std::string path = folder + "/logo-20000.png";
-    testing_support::WriteFile(path, testing_support::PngBytes(spec));
+  // Logo files that must not be decoded: the state is read and the path kept, whatever the file holds.
+  auto logoState = [&](const char* name, const char* input, const std::string& file, const std::string& bytes,
+                       long peakMegabytes) {
+    const std::string path = folder + "/" + file;
+    testing_support::WriteFile(path, bytes);
     StateItems items;
     items.logoPath = path;
-    states.push_back({"logo_20000", "logo path to a PNG declaring 20000 x 20000 pixels",
-                      [items] { return ChunkBytes(items); }, 6 * kGiB, 1024,
+    states.push_back({name, input, [items] { return ChunkBytes(items); }, 6 * kGiB, peakMegabytes,
                       [path](bool loaded, const StateItems&, const StateItems& after) {
                         return Expect(loaded, "the state was refused") +
                                Expect(after.logoPath == path, "the logo path was not kept");
                       }});
-  }
-  {
-    const std::string path = folder + "/logo-huffman.jpg";
-    testing_support::WriteFile(path, testing_support::OverfullHuffmanJpeg());
-    StateItems items;
-    items.logoPath = path;
-    states.push_back({"logo_crafted_jpeg", "a crafted JPEG (Huffman table of 300 codes) as logo",
-                      [items] { return ChunkBytes(items); }, 6 * kGiB, 0,
-                      [path](bool loaded, const StateItems&, const StateItems& after) {
-                        return Expect(loaded, "the state was refused") +
-                               Expect(after.logoPath == path, "the logo path was not kept");
-                      }});
-  }
+  };
+  // 8-bit grey, 20000 x 20000: some 400 KB of file, 1.6 GB as RGBA.
+  testing_support::PngSpec huge;
+  huge.width = 20000;
+  huge.height = 20000;
+  huge.colorType = 0;
+  logoState("logo_20000", "logo path to a PNG declaring 20000 x 20000 pixels", "logo-20000.png",
+            testing_support::PngBytes(huge), 1024);
+  logoState("logo_crafted_jpeg", "a crafted JPEG (Huffman table of 300 codes) as logo", "logo-huffman.jpg",
+            testing_support::OverfullHuffmanJpeg(), 0);
   for (float scale : {5.0f, 0.3f}) {
     StateItems items;
     items.editorScale = scale;
