@@ -96,7 +96,7 @@ TEST_F(AudioBlock, InPlaceAndEmptyBlocksWriteNothing) {
   EXPECT_EQ(out, std::vector<double>(8, 3.0));
 }
 
-TEST_F(AudioBlock, AllocatesNothingAndTakesNoLock) {
+TEST_F(AudioBlock, DoesNothingARealTimeThreadMustNot) {
   auto k = Make();
   SetRunning(*k, true);
   std::vector<double> l(4096, 0.25), r(4096, -0.25), ol(4096), or_(4096);
@@ -112,15 +112,16 @@ TEST_F(AudioBlock, AllocatesNothingAndTakesNoLock) {
   for (int layout = 0; layout < 3; ++layout) {
     for (int n : {1, 64, 512, 4096}) k->ProcessAudioFloat(fins, layout == 0 ? 1 : 2, fouts, layout == 2 ? 1 : 2, n);
   }
-  std::size_t allocations = guard.Allocations(), locks = guard.Locks();
-  if (!testing_support::RealTimeGuard::CountsAllocations()) std::puts("allocations are counted in plain builds only");
-  EXPECT_EQ(allocations, 0u);
-  EXPECT_EQ(locks, 0u);
+  const testing_support::RealTimeFaults faults = guard.Faults();
+  EXPECT_TRUE(faults.None()) << faults.Describe();
   // The guard itself sees a lock taken on this thread.
   std::mutex m;
   testing_support::RealTimeGuard check;
   { std::lock_guard<std::mutex> lock(m); }
   EXPECT_EQ(check.Locks(), 1u);
+  if (!testing_support::RealTimeGuard::CountsAllocations()) {
+    GTEST_SKIP() << "allocations and frees are not counted in sanitizer builds; locks, yields and sleeps were";
+  }
 }
 
 }  // namespace

@@ -1,10 +1,29 @@
 #pragma once
-// Counts heap allocations and mutex locks made by the current thread while a RealTimeGuard is alive, to prove that
-// the audio path does neither. The counting replaces the global operator new and wraps pthread_mutex_lock.
+// Counts what a real-time thread must not do, made by the current thread while a RealTimeGuard is alive: heap
+// allocations and frees (the C allocators, through which operator new and delete go), locks (mutexes, their try and
+// timed forms, reader-writer locks: std::mutex, std::shared_mutex and their relatives), yields and sleeps. The
+// program interposes the C library's functions; it is linked with exported symbols so that plug-ins it loads with
+// dlopen are counted too.
+//
+// Sanitizer builds bring their own allocator: there the allocations and frees are not counted (CountsAllocations()
+// is false) and a test that relies on them must say it was skipped.
 
 #include <cstddef>
+#include <string>
 
 namespace testing_support {
+
+struct RealTimeFaults {
+  std::size_t allocations = 0;
+  std::size_t frees = 0;
+  std::size_t locks = 0;
+  std::size_t yields = 0;
+  std::size_t sleeps = 0;
+
+  bool None() const { return allocations + frees + locks + yields + sleeps == 0; }
+  // "none", or the non-zero counts, such as "2 allocations, 1 lock".
+  std::string Describe() const;
+};
 
 class RealTimeGuard {
  public:
@@ -13,10 +32,12 @@ class RealTimeGuard {
   RealTimeGuard(const RealTimeGuard&) = delete;
   RealTimeGuard& operator=(const RealTimeGuard&) = delete;
 
-  // False in sanitizer builds, whose allocator must not be replaced: Allocations() then stays 0.
+  // False in sanitizer builds, whose allocator must not be replaced: allocations and frees then stay 0.
   static bool CountsAllocations();
-  std::size_t Allocations() const;
-  std::size_t Locks() const;
+  // What this thread did since the guard was made.
+  RealTimeFaults Faults() const;
+  std::size_t Allocations() const { return Faults().allocations; }
+  std::size_t Locks() const { return Faults().locks; }
 };
 
 }  // namespace testing_support
