@@ -304,6 +304,14 @@ TEST_F(RefreshTest, ARefreshDrawsOnlyWhatLooksDifferentAndTheWindowsImageStaysWh
   window.RenderAtDrawScale();
   fw::OffscreenWindow fresh(Ui());
   EXPECT_EQ(Differing(*window.LastImage(), fresh.Render(kScale)), 0);
+
+  // The compact strip: its clock only.
+  plugin->ShowCompactView();
+  window.RenderAtDrawScale();
+  for (const std::vector<vg::PixelBox>& boxes : CountThreeSeconds(window)) {
+    EXPECT_TRUE(Inside(boxes, {{40, 10, 280, 90}}, kScale));
+  }
+  EXPECT_EQ(Differing(*window.LastImage(), fresh.Render(kScale)), 0);
 }
 
 TEST_F(RefreshTest, AnOpenWorkLogPageRedrawsOnlyTheRowAndTotalThatCount) {
