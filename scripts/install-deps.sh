@@ -6,12 +6,12 @@ pkgs=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libx11-dev xvfb x11-utils
+  libx11-dev libxtst-dev xvfb x11-utils openbox
   libcairo2-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev
   xdg-utils locales
 )
 if [[ "${1:-}" == "--hosts" ]]; then
-  pkgs+=(ardour zam-plugins qtractor libqt6core6)
+  pkgs+=(ardour zam-plugins qtractor libqt6core6 xdotool)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

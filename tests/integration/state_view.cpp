@@ -116,25 +116,34 @@ std::size_t StateView::WorkLogEntries() const {
   return count;
 }
 
-std::vector<std::uint8_t> MakeState(const std::string& projectName, const std::string& workLog, double hourlyRate,
-                                    const std::string& albumBlock) {
+std::vector<std::uint8_t> MakeState(const StateSpec& spec) {
   std::vector<std::uint8_t> out;
   PutInt32(out, 1);
   PutFloat64(out, 0.0);
-  PutString(out, projectName);
-  PutInt32(out, 1);  // name locked
-  PutString(out, workLog);
-  PutString(out, "Known Person");
+  PutString(out, spec.projectName);
+  PutInt32(out, spec.nameLocked ? 1 : 0);
+  PutString(out, spec.workLog);
+  PutString(out, spec.personName);
   PutString(out, "");
   PutString(out, "");
-  PutInt32(out, 1);  // custom name
+  PutInt32(out, spec.customName ? 1 : 0);
   PutInt32(out, 840);
   PutInt32(out, 468);
   PutFloat32(out, 1.0f);
-  const double params[12] = {1, 0, 0, hourlyRate, 1, 5, 1, 0, 0, 0, 0, 0};
+  const double params[12] = {1, 0, 0, spec.hourlyRate, 1, 5, 1, 0, 0, 0, 0, 0};
   for (double v : params) PutFloat64(out, v);
-  PutString(out, albumBlock);
+  PutString(out, spec.album);
   return out;
+}
+
+std::vector<std::uint8_t> MakeState(const std::string& projectName, const std::string& workLog, double hourlyRate,
+                                    const std::string& albumBlock) {
+  StateSpec spec;
+  spec.projectName = projectName;
+  spec.workLog = workLog;
+  spec.hourlyRate = hourlyRate;
+  spec.album = albumBlock;
+  return MakeState(spec);
 }
 
 }  // namespace integration

@@ -33,8 +33,19 @@ struct StateView {
 
 StateView ReadState(const std::vector<std::uint8_t>& bytes);
 
-// A chunk as the engine writes it, with these values and defaults elsewhere ("Timer running" on, so that a reader
-// must turn it off).
+// What MakeState writes: the items a test chooses; "Timer running" is on, so that a reader must turn it off.
+struct StateSpec {
+  std::string projectName;
+  bool nameLocked = true;
+  std::string workLog = "KORVELIN-LOG\t1\n";
+  std::string personName = "Known Person";
+  bool customName = true;
+  double hourlyRate = 50;
+  std::string album;  // the album link block
+};
+std::vector<std::uint8_t> MakeState(const StateSpec& spec);
+
+// A chunk as the engine writes it, with these values and defaults elsewhere.
 std::vector<std::uint8_t> MakeState(const std::string& projectName, const std::string& workLog, double hourlyRate,
                                     const std::string& albumBlock = "");
 

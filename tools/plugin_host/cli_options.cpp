@@ -40,6 +40,8 @@ const char* CliUsage() {
          "  --idle-ms N             then run the host's main loop N ms while audio flows\n"
          "  --open-editor SECONDS   then open the editor in an X11 window (DISPLAY) for that long while audio flows\n"
          "  --screenshot PATH       with --open-editor: write the editor's window as PNG before closing it\n"
+         "  --host-keeps-focus      with --open-editor: the host's window keeps the keyboard focus on a focus\n"
+         "                          window of its own and takes it back on every click, as Ardour does\n"
          "  --watch NAME            print that parameter's text every second while idle; repeatable\n"
          "  --then-set NAME=VALUE   after the idle time, set a parameter and idle 250 ms more; repeatable\n"
          "  --load-state FILE       open a saved state (as --save-state writes it) in the first instance\n"
@@ -78,6 +80,8 @@ std::optional<CliOptions> ParseCli(int argc, const char* const* argv, std::strin
       o.host.offerRunLoop = false;
     } else if (arg == "--quiet-log") {
       o.host.printPluginLog = false;
+    } else if (arg == "--host-keeps-focus") {
+      o.hostKeepsFocus = true;
     } else if (arg == "--host-name") {
       const auto v = value();
       if (!v) return std::nullopt;

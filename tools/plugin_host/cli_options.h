@@ -28,6 +28,7 @@ struct CliOptions {
   std::uint32_t idleMs = 0;
   double openEditorSeconds = 0;  // > 0: open the editor in an X11 window of the host for that long
   std::string screenshotPath;    // the editor's window is written here as PNG before it closes
+  bool hostKeepsFocus = false;   // the host's window keeps the keyboard focus, as a GTK host (Ardour) does
   std::vector<std::string> watch;
   std::uint32_t instances = 1;
   std::uint32_t timeLoad = 0;

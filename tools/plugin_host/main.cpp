@@ -135,11 +135,13 @@ void IdleWithAudio(MainLoop& loop, Instance& instance, const CliOptions& o, Layo
 
 // Opens the editor in a window of the host for the given time while audio flows, then writes the screenshot.
 bool ShowEditor(MainLoop& loop, Instance& instance, const CliOptions& o, Layout layout) {
-  X11Parent parent(640, 480, "kv_plugin_host: " + instance.Class().name);
+  X11Parent parent(640, 480, "kv_plugin_host: " + instance.Class().name,
+                   o.hostKeepsFocus ? X11Parent::FocusMode::kKeepsFocus : X11Parent::FocusMode::kPlain);
   if (!parent.Ok()) {
     Print("error: no X display to open the editor on (DISPLAY)\n");
     return false;
   }
+  loop.AddFd(parent.Fd(), MainLoop::kRead, [&parent](int, std::uint32_t) { parent.ProcessEvents(); });
   int width = 0;
   int height = 0;
   std::string error;
@@ -164,6 +166,7 @@ bool ShowEditor(MainLoop& loop, Instance& instance, const CliOptions& o, Layout 
     }
   }
   instance.CloseEditor();
+  loop.RemoveFd(parent.Fd());
   return ok;
 }
 

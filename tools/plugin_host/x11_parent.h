@@ -2,6 +2,11 @@
 // window on the display named by DISPLAY. It follows the size the editor asks for, sends synthetic clicks to the
 // editor's window (tests) and writes what the screen shows of it to a PNG file.
 //
+// Keeping the focus (FocusMode::kKeepsFocus) makes it behave as a GTK host such as Ardour does: the keyboard focus
+// lives on a small focus window of its own, the window manager's WM_TAKE_FOCUS (sent on every click into the window)
+// moves it back there, and the editor's window has the keyboard only while it takes it. The host's events are then
+// handled by ProcessEvents, which the host's loop calls when Fd is readable.
+//
 // [main-thread] One thread at a time, except Resize, Width and Height: a plug-in that runs its own user-interface
 // thread asks for its window's size from there (xcb connections are thread-safe).
 #pragma once
@@ -16,7 +21,9 @@ namespace kvhost {
 
 class X11Parent {
  public:
-  X11Parent(int width, int height, const std::string& title);
+  enum class FocusMode { kPlain, kKeepsFocus };
+
+  X11Parent(int width, int height, const std::string& title, FocusMode focus = FocusMode::kPlain);
   ~X11Parent();
   X11Parent(const X11Parent&) = delete;
   X11Parent& operator=(const X11Parent&) = delete;
@@ -35,9 +42,19 @@ class X11Parent {
   // Writes the window's pixels, the editor's included, as PNG. False with the reason when it cannot.
   bool Screenshot(const std::string& path, std::string* error) const;
 
+  // The connection's descriptor, readable when events wait, and their handling (the focus mode's work).
+  int Fd() const;
+  void ProcessEvents();
+  // The window that holds the keyboard focus while the host keeps it (0 in the plain mode).
+  unsigned long FocusWindow() const { return focusWindow_; }
+
  private:
+  void TakeFocus(std::uint32_t time);
+
   xcb_connection_t* connection_ = nullptr;
   unsigned long window_ = 0;
+  unsigned long focusWindow_ = 0;
+  std::uint32_t takeFocusAtom_ = 0;
   std::atomic<int> width_{0};
   std::atomic<int> height_{0};
   std::uint32_t clickTime_ = 0;  // event time of the last click, in milliseconds
