@@ -22,6 +22,12 @@ namespace {
 constexpr unsigned long kDoubleClickMs = 400;
 constexpr int kDoubleClickSlop = 4;
 
+// The focus changes a click sets off (the window manager focusing the host's window, the host's toolkit passing the
+// focus on to a window of its own) may reach the server after our own request for the keyboard. Within this time
+// after our request, the host's own window taking the focus is that click's doing, and we take the focus again.
+constexpr auto kClickFocusSettle = std::chrono::milliseconds(500);
+constexpr int kMaxFocusRetakes = 3;
+
 // Xlib reports a failed request through a process-wide error handler that exits by default; a host's window that went
 // away (and our child with it) must not take the host with it. Errors of our connection can only be read inside our
 // own calls, so the handler that ignores them is installed for the length of each call and the host's put back.
@@ -106,6 +112,18 @@ MouseMod ModOf(unsigned int state, bool left, bool right) {
   return mod;
 }
 
+// The X pixel of a colour in the default colormap (black when it cannot be had).
+unsigned long PixelOf(Display* display, int screen, vg::Color color) {
+  auto channel = [](float v) { return static_cast<unsigned short>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f)); };
+  XColor xc{};
+  xc.red = channel(color.r);
+  xc.green = channel(color.g);
+  xc.blue = channel(color.b);
+  xc.flags = DoRed | DoGreen | DoBlue;
+  if (XAllocColor(display, DefaultColormap(display, screen), &xc) == 0) return BlackPixel(display, screen);
+  return xc.pixel;
+}
+
 unsigned int PointerShapeOf(Cursor cursor) {
   switch (cursor) {
     case Cursor::kIBeam:
@@ -166,7 +184,8 @@ std::unique_ptr<X11Window> X11Window::Open(Graphics& graphics, unsigned long par
   const int width = PixelSizeOf(graphics.Width(), graphics.DrawScale());
   const int height = PixelSizeOf(graphics.Height(), graphics.DrawScale());
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = BlackPixel(display, screen);
+  // What the server shows of a newly exposed part before we draw it: the editor's background, never black.
+  attributes.background_pixel = PixelOf(display, screen, graphics.BackgroundColor());
   attributes.border_pixel = 0;
   attributes.colormap = DefaultColormap(display, screen);
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | LeaveWindowMask |
@@ -188,6 +207,8 @@ std::unique_ptr<X11Window> X11Window::Open(Graphics& graphics, unsigned long par
   std::unique_ptr<X11Window> window(new X11Window(graphics, std::move(impl), std::move(hostResize)));
   window->pixelWidth_ = width;
   window->pixelHeight_ = height;
+  window->requestedWidth_ = width;
+  window->requestedHeight_ = height;
   return window;
 }
 
@@ -200,6 +221,14 @@ X11Window::X11Window(Graphics& graphics, std::unique_ptr<Impl> impl, HostResizeF
 
 X11Window::~X11Window() {
   graphics_.SetHostResizeFunc(nullptr);
+  if (holdsKeyboard_) {
+    ErrorGuard guard;
+    holdsKeyboard_ = false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(impl_->display, &focus, &revert);
+    if (focus == impl_->window) XSetInputFocus(impl_->display, focusBefore_, revertBefore_, CurrentTime);
+  }
   image_.reset();
 }
 
@@ -225,27 +254,38 @@ void X11Window::SetHostSize(int pixelWidth, int pixelHeight) {
   if (pixelWidth <= 0 || pixelHeight <= 0) return;
   if (pixelWidth == pixelWidth_ && pixelHeight == pixelHeight_) return;
   ErrorGuard guard;
-  // The window takes the host's size; the editor brings itself back to its own size on its next idle step, and the
-  // window then follows it (FollowGraphicsSize).
-  pixelWidth_ = pixelWidth;
-  pixelHeight_ = pixelHeight;
+  // The window takes the host's size. The editor keeps its own at the top left; a larger window shows the
+  // background beyond it, and a smaller one is asked again for the editor's size at the next frame.
   XResizeWindow(impl_->display, impl_->window, static_cast<unsigned int>(pixelWidth),
                 static_cast<unsigned int>(pixelHeight));
-  cairo_xlib_surface_set_size(impl_->surface, pixelWidth, pixelHeight);
+  TakeWindowSize(pixelWidth, pixelHeight);
   XFlush(impl_->display);
 }
 
 void X11Window::FollowGraphicsSize() {
   const int width = PixelSizeOf(graphics_.Width(), graphics_.DrawScale());
   const int height = PixelSizeOf(graphics_.Height(), graphics_.DrawScale());
-  if (width == pixelWidth_ && height == pixelHeight_) return;
+  const bool changed = width != requestedWidth_ || height != requestedHeight_;
+  const bool clipped = pixelWidth_ < width || pixelHeight_ < height;
+  if (!changed && !clipped) return;
   ErrorGuard guard;
-  pixelWidth_ = width;
-  pixelHeight_ = height;
+  requestedWidth_ = width;
+  requestedHeight_ = height;
   XResizeWindow(impl_->display, impl_->window, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
-  cairo_xlib_surface_set_size(impl_->surface, width, height);
+  TakeWindowSize(width, height);
   XFlush(impl_->display);
   if (hostResize_) hostResize_(width, height);
+}
+
+void X11Window::TakeWindowSize(int pixelWidth, int pixelHeight) {
+  if (pixelWidth <= 0 || pixelHeight <= 0) return;
+  if (pixelWidth == pixelWidth_ && pixelHeight == pixelHeight_) return;
+  pixelWidth_ = pixelWidth;
+  pixelHeight_ = pixelHeight;
+  cairo_xlib_surface_set_size(impl_->surface, pixelWidth, pixelHeight);
+  // The whole window is shown again, the editor where it lies and the background beyond it, once the events in hand
+  // are handled (this may run inside an editor's resize).
+  windowResized_ = true;
 }
 
 void X11Window::ProcessEvents() {
@@ -255,15 +295,97 @@ void X11Window::ProcessEvents() {
     XEvent event;
     XNextEvent(display, &event);
     HandleEvent(&event);
+    FollowTextEntry();
   }
   ApplyCursor();
+  if (windowResized_) Draw(true);
 }
 
 void X11Window::Tick() {
   ErrorGuard guard;
   ProcessEvents();
+  FollowTextEntry();  // an entry may also open or close from the plug-in's side
   FollowGraphicsSize();
   Draw(false);
+}
+
+void X11Window::FollowTextEntry() {
+  Display* display = impl_->display;
+  const bool entryOpen = graphics_.GetTextEntry() != nullptr;
+  if (entryOpen == holdsKeyboard_) return;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  if (entryOpen) {
+    // An embedded window gets the keyboard only when it asks. The host's window (or PointerRoot) gets it back later.
+    holdsKeyboard_ = true;
+    if (focus == impl_->window) return;
+    focusBefore_ = focus == None ? PointerRoot : focus;
+    revertBefore_ = revert;
+    focusTakenAt_ = std::chrono::steady_clock::now();
+    focusRetakes_ = 0;
+    RequestKeyboard();
+  } else {
+    // Closed by Enter, Escape or a click: the keyboard goes back, unless something else has taken it meanwhile.
+    holdsKeyboard_ = false;
+    if (focus != impl_->window) return;
+    Window back = focusBefore_;
+    XWindowAttributes attributes;
+    if (back != PointerRoot && XGetWindowAttributes(display, back, &attributes) == 0) back = PointerRoot;
+    XSetInputFocus(display, back, revertBefore_, CurrentTime);
+  }
+  XFlush(display);
+}
+
+bool X11Window::LosesKeyboard(const void* raw) {
+  const XFocusChangeEvent& e = *static_cast<const XFocusChangeEvent*>(raw);
+  // The pointer's focus moving (the focus on PointerRoot or on an ancestor, the pointer in us) and the focus moving
+  // into a child of ours leave our keyboard where it is. A click makes both: the window manager and the host's
+  // toolkit pass the focus to the host's window before our own request takes it.
+  if (e.detail == NotifyPointer || e.detail == NotifyInferior) return false;
+  // Our own request, taking the focus for an entry.
+  if (focusRequestSerial_ != 0 && e.serial == focusRequestSerial_) return false;
+  // The same focus changes arriving after our request: the keyboard is taken again, a few times at most, so that a
+  // host that insists keeps it.
+  if (holdsKeyboard_ && std::chrono::steady_clock::now() - focusTakenAt_ < kClickFocusSettle &&
+      focusRetakes_ < kMaxFocusRetakes && FocusInOwnTopLevel()) {
+    ++focusRetakes_;
+    RequestKeyboard();
+    return false;
+  }
+  return true;
+}
+
+void X11Window::RequestKeyboard() {
+  Display* display = impl_->display;
+  focusRequestSerial_ = NextRequest(display);
+  XSetInputFocus(display, impl_->window, RevertToParent, CurrentTime);
+  // A round trip at once: the focus events that later changes cause carry a later serial than our request's.
+  XSync(display, False);
+}
+
+bool X11Window::FocusInOwnTopLevel() const {
+  Display* display = impl_->display;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  if (focus == None || focus == PointerRoot) return false;
+  // Our top-level: the ancestor just below the root (the window manager's frame when there is one).
+  auto parentOf = [display](Window w, Window* root) {
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, w, root, &parent, &children, &count) == 0) return Window{0};
+    if (children != nullptr) XFree(children);
+    return parent;
+  };
+  Window root = 0;
+  Window top = impl_->window;
+  for (Window up = parentOf(top, &root); up != 0 && up != root; up = parentOf(up, &root)) top = up;
+  for (Window w = focus; w != 0 && w != root; w = parentOf(w, &root)) {
+    if (w == top) return true;
+  }
+  return false;
 }
 
 void X11Window::HandleEvent(const void* raw) {
@@ -302,10 +424,6 @@ void X11Window::HandleEvent(const void* raw) {
         graphics_.OnMouseDblClick(x, y, mod);
       } else {
         graphics_.OnMouseDown(x, y, mod);
-      }
-      // Typing needs the keyboard: an embedded window gets it only when it asks.
-      if (graphics_.GetTextEntry() != nullptr) {
-        XSetInputFocus(impl_->display, impl_->window, RevertToParent, CurrentTime);
       }
       break;
     }
@@ -349,7 +467,13 @@ void X11Window::HandleEvent(const void* raw) {
       break;
     }
     case FocusOut:
-      graphics_.OnFocusLost();
+      if (event.xfocus.window == impl_->window && LosesKeyboard(&event.xfocus)) {
+        holdsKeyboard_ = false;  // someone else has it now: nothing to hand back
+        graphics_.OnFocusLost();
+      }
+      break;
+    case ConfigureNotify:
+      if (event.xconfigure.window == impl_->window) TakeWindowSize(event.xconfigure.width, event.xconfigure.height);
       break;
     default:
       break;
@@ -357,6 +481,8 @@ void X11Window::HandleEvent(const void* raw) {
 }
 
 void X11Window::Draw(bool all) {
+  all = all || windowResized_;
+  windowResized_ = false;
   const float scale = graphics_.DrawScale();
   const int width = PixelSizeOf(graphics_.Width(), scale);
   const int height = PixelSizeOf(graphics_.Height(), scale);
@@ -370,15 +496,37 @@ void X11Window::Draw(bool all) {
   for (const vg::PixelBox& box : graphics_.Draw(*image_, scale, all)) {
     Present(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
   }
+  // A new image (another size or scale) or a new window size: what lies beyond the editor is shown again too.
+  if (all) PresentBeyondImage();
+}
+
+void X11Window::PresentBeyondImage() {
+  if (image_ == nullptr) return;
+  const int w = image_->Width();
+  const int h = image_->Height();
+  if (pixelWidth_ > w) Present(w, 0, pixelWidth_ - w, pixelHeight_);
+  if (pixelHeight_ > h) Present(0, h, std::min(w, pixelWidth_), pixelHeight_ - h);
 }
 
 void X11Window::Present(int x, int y, int w, int h) {
   if (image_ == nullptr || w <= 0 || h <= 0) return;
   cairo_t* cr = cairo_create(impl_->surface);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, image_->Surface(), 0, 0);
   cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
+  cairo_set_source_surface(cr, image_->Surface(), 0, 0);
+  cairo_rectangle(cr, 0, 0, image_->Width(), image_->Height());
   cairo_fill(cr);
+  // Beyond the image: a host's window larger than the editor shows the editor's background there.
+  const int iw = image_->Width();
+  const int ih = image_->Height();
+  if (x + w > iw || y + h > ih) {
+    const vg::Color bg = graphics_.BackgroundColor();
+    cairo_set_source_rgb(cr, bg.r, bg.g, bg.b);
+    cairo_rectangle(cr, iw, 0, std::max(0, pixelWidth_ - iw), pixelHeight_);
+    cairo_rectangle(cr, 0, ih, iw, std::max(0, pixelHeight_ - ih));
+    cairo_fill(cr);
+  }
   cairo_destroy(cr);
   cairo_surface_flush(impl_->surface);
   XFlush(impl_->display);
