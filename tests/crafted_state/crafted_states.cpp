@@ -11,14 +11,19 @@ namespace {
 
 constexpr std::uint64_t kGiB = 1024ull * 1024ull * 1024ull;
 
-void PutInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
-  std::uint8_t raw[4];
-  std::memcpy(raw, &value, 4);
-  out.insert(out.end(), raw, raw + 4);
+// Appends the bytes of a value or a text (resized, then copied: GCC 12 at -O3 misreads inserts of small arrays).
+void PutBytes(std::vector<std::uint8_t>& out, const void* bytes, std::size_t size) {
+  const std::size_t at = out.size();
+  out.resize(at + size);
+  if (size > 0) std::memcpy(out.data() + at, bytes, size);
+}
+template <typename T>
+void Put(std::vector<std::uint8_t>& out, T value) {
+  PutBytes(out, &value, sizeof value);
 }
 void PutString(std::vector<std::uint8_t>& out, const std::string& text) {
-  PutInt32(out, static_cast<std::int32_t>(text.size()));
-  out.insert(out.end(), text.begin(), text.end());
+  Put(out, static_cast<std::int32_t>(text.size()));
+  PutBytes(out, text.data(), text.size());
 }
 
 struct Reader {
@@ -69,27 +74,19 @@ std::string Expect(bool holds, const std::string& what) {
 
 std::vector<std::uint8_t> ChunkBytes(const StateItems& s) {
   std::vector<std::uint8_t> out;
-  PutInt32(out, 1);
-  std::uint8_t carried[8];
-  std::memcpy(carried, &s.carriedSeconds, 8);
-  out.insert(out.end(), carried, carried + 8);
+  Put(out, std::int32_t{1});
+  Put(out, s.carriedSeconds);
   PutString(out, s.projectName);
-  PutInt32(out, 0);
+  Put(out, std::int32_t{0});
   PutString(out, s.workLogText);
   PutString(out, s.personName);
   PutString(out, s.teamFilePath);
   PutString(out, s.logoPath);
-  PutInt32(out, 0);
-  PutInt32(out, s.editorWidth);
-  PutInt32(out, s.editorHeight);
-  std::uint8_t scale[4];
-  std::memcpy(scale, &s.editorScale, 4);
-  out.insert(out.end(), scale, scale + 4);
-  for (double value : {0.0, 0.0, 0.0, 50.0, 0.0, 5.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0}) {
-    std::uint8_t raw[8];
-    std::memcpy(raw, &value, 8);
-    out.insert(out.end(), raw, raw + 8);
-  }
+  Put(out, std::int32_t{0});
+  Put(out, s.editorWidth);
+  Put(out, s.editorHeight);
+  Put(out, s.editorScale);
+  for (double value : {0.0, 0.0, 0.0, 50.0, 0.0, 5.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0}) Put(out, value);
   PutString(out, s.albumLink);
   return out;
 }
