@@ -223,11 +223,7 @@ X11Window::~X11Window() {
   graphics_.SetHostResizeFunc(nullptr);
   if (holdsKeyboard_) {
     ErrorGuard guard;
-    holdsKeyboard_ = false;
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(impl_->display, &focus, &revert);
-    if (focus == impl_->window) XSetInputFocus(impl_->display, focusBefore_, revertBefore_, CurrentTime);
+    ReturnKeyboard();
   }
   image_.reset();
 }
@@ -310,30 +306,40 @@ void X11Window::Tick() {
 }
 
 void X11Window::FollowTextEntry() {
-  Display* display = impl_->display;
   const bool entryOpen = graphics_.GetTextEntry() != nullptr;
   if (entryOpen == holdsKeyboard_) return;
+  if (!entryOpen) {
+    // Closed by Enter, Escape or a click.
+    ReturnKeyboard();
+    return;
+  }
+  // An embedded window gets the keyboard only when it asks. The host's window (or PointerRoot) gets it back later; a
+  // keyboard we had already is not ours to hand on.
+  holdsKeyboard_ = true;
+  focusBefore_ = 0;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(impl_->display, &focus, &revert);
+  if (focus == impl_->window) return;
+  focusBefore_ = focus == None ? PointerRoot : focus;
+  revertBefore_ = revert;
+  focusTakenAt_ = std::chrono::steady_clock::now();
+  focusRetakes_ = 0;
+  RequestKeyboard();
+}
+
+void X11Window::ReturnKeyboard() {
+  holdsKeyboard_ = false;
+  Display* display = impl_->display;
   Window focus = 0;
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);
-  if (entryOpen) {
-    // An embedded window gets the keyboard only when it asks. The host's window (or PointerRoot) gets it back later.
-    holdsKeyboard_ = true;
-    if (focus == impl_->window) return;
-    focusBefore_ = focus == None ? PointerRoot : focus;
-    revertBefore_ = revert;
-    focusTakenAt_ = std::chrono::steady_clock::now();
-    focusRetakes_ = 0;
-    RequestKeyboard();
-  } else {
-    // Closed by Enter, Escape or a click: the keyboard goes back, unless something else has taken it meanwhile.
-    holdsKeyboard_ = false;
-    if (focus != impl_->window) return;
-    Window back = focusBefore_;
-    XWindowAttributes attributes;
-    if (back != PointerRoot && XGetWindowAttributes(display, back, &attributes) == 0) back = PointerRoot;
-    XSetInputFocus(display, back, revertBefore_, CurrentTime);
-  }
+  // Something else may have taken the keyboard meanwhile; then it stays there.
+  if (focus != impl_->window || focusBefore_ == 0) return;
+  Window back = focusBefore_;
+  XWindowAttributes attributes;
+  if (back != PointerRoot && XGetWindowAttributes(display, back, &attributes) == 0) back = PointerRoot;
+  XSetInputFocus(display, back, revertBefore_, CurrentTime);
   XFlush(display);
 }
 

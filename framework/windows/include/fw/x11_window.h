@@ -74,8 +74,9 @@ class X11Window {
   void FollowTextEntry();
   // Whether a FocusOut of our window means the keyboard went elsewhere, not a focus change of the click's own.
   bool LosesKeyboard(const void* focusEvent);
-  // Asks the X server for the keyboard focus.
+  // Asks the X server for the keyboard focus; hands it back to the window that had it before.
   void RequestKeyboard();
+  void ReturnKeyboard();
   // Whether the keyboard focus is now on a window of the host's top-level window that holds ours.
   bool FocusInOwnTopLevel() const;
   float ToDesign(int pixel) const { return static_cast<float>(pixel) / graphics_.DrawScale(); }
@@ -98,7 +99,7 @@ class X11Window {
   Cursor cursor_ = Cursor::kArrow;
   bool windowResized_ = false;  // the next draw shows the whole window
   bool holdsKeyboard_ = false;        // we took the input focus for an open entry
-  unsigned long focusBefore_ = 0;     // the window that had the focus then (an X window, or PointerRoot / None)
+  unsigned long focusBefore_ = 0;     // the window that had the focus then (an X window or PointerRoot); 0: none
   int revertBefore_ = 0;              // and its revert-to mode
   unsigned long focusRequestSerial_ = 0;  // the serial of our focus request: the events it caused carry it
   std::chrono::steady_clock::time_point focusTakenAt_;
