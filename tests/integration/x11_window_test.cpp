@@ -161,8 +161,8 @@ class X11WindowTest : public ::testing::TestWithParam<HostMode> {
     field_->completed.reset();
     clickX_ += 20;
     input_->Click(window_->Id(), clickX_, 25);
-    ASSERT_TRUE(Until([&] { return EditorHasKeyboard(); })) << "the entry never took the keyboard";
-    ASSERT_NE(ui_.GetTextEntry(), nullptr);
+    ASSERT_TRUE(Until([&] { return ui_.GetTextEntry() != nullptr && EditorHasKeyboard(); }))
+        << "the entry never opened with the keyboard";
   }
 
   testing_support::XvfbDisplay display_;
@@ -254,6 +254,23 @@ INSTANTIATE_TEST_SUITE_P(
                       HostMode{"Openbox", true, X11Parent::FocusMode::kPlain},
                       HostMode{"OpenboxHostKeepsFocus", true, X11Parent::FocusMode::kKeepsFocus}),
     ModeName);
+
+// Without a window manager the keyboard may be the editor's before a click (a window manager gives it to the host's
+// window on the click itself).
+using X11WindowWithoutManagerTest = X11WindowTest;
+
+TEST_P(X11WindowWithoutManagerTest, AKeyboardTheEditorHadBeforeTheEntryStaysWithIt) {
+  input_->Focus(window_->Id());
+  OpenEntry();
+  input_->Type("Mine");
+  input_->Press(XK_Return);
+  ASSERT_TRUE(Until([&] { return field_->completed.has_value(); }));
+  EXPECT_EQ(*field_->completed, "Mine");
+  EXPECT_TRUE(EditorHasKeyboard()) << "focus " << input_->FocusWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, X11WindowWithoutManagerTest,
+                         ::testing::Values(HostMode{"NoWindowManager", false, X11Parent::FocusMode::kPlain}), ModeName);
 
 }  // namespace
 }  // namespace integration
