@@ -1,15 +1,16 @@
 // What an open editor costs the host's user-interface thread, one simulated second at a time: fifty 20 ms idle
 // steps (a full step, with the display refresh, every 0.1 s) and thirty frames of the window, which draws what is
-// dirty, as the X11 window's 30 Hz timer does. The time per iteration is the share of a core
-// (core_pct = time / 1 s); max_tick_ms is the longest single idle step or frame seen. Cases: the main page with the
-// timer paused or running, and the work-log page open on logs of 100,000 and 1,000,000 entries while counting.
+// dirty, as the X11 window's 30 Hz timer does. The time per iteration is the share of a core (core_pct, from the
+// thread's CPU time, so that a busy machine's preemptions do not count as work); max_tick_ms is the longest single
+// idle step or frame seen, in the thread's CPU time too. Cases: the main page with the timer paused or running, and
+// the work-log page open on logs of 100,000 and 1,000,000 entries while counting.
 // Also the display refresh alone on those logs while counting.
 // The project is restored from a state chunk, so that the same file builds against any version of the engine.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -98,17 +99,21 @@ struct Session {
     platform::Services::Install(nullptr);
   }
 
-  // One 20 ms idle step, then a frame when `draw`; returns the longer of the two in seconds.
+  // One 20 ms idle step, then a frame when `draw`; returns the longer of the two in seconds of CPU time.
   double Step(bool draw) {
-    auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     plugin->OnIdle();
-    auto t1 = std::chrono::steady_clock::now();
+    const double t1 = ThreadSeconds();
     services.steady += 0.02;
     services.wall += 0.02;
-    if (!draw) return std::chrono::duration<double>(t1 - t0).count();
+    if (!draw) return t1 - t0;
     window->RenderAtDrawScale();
-    auto t2 = std::chrono::steady_clock::now();
-    return std::max(std::chrono::duration<double>(t1 - t0).count(), std::chrono::duration<double>(t2 - t1).count());
+    return std::max(t1 - t0, ThreadSeconds() - t1);
+  }
+  static double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
   }
 
   BenchServices services;
@@ -119,11 +124,11 @@ struct Session {
 
 void RunSeconds(benchmark::State& state, Session& session) {
   double longest = 0.0;
-  const auto start = std::chrono::steady_clock::now();
+  const double start = Session::ThreadSeconds();
   for (auto _ : state) {
     for (int i = 0; i < 50; ++i) longest = std::max(longest, session.Step(i % 5 == 0 || i % 5 == 2 || i % 5 == 4));
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = Session::ThreadSeconds() - start;
   state.counters["max_tick_ms"] = longest * 1e3;
   // Seconds of work per simulated second, as a percentage of a core.
   state.counters["core_pct"] = seconds * 100.0 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
@@ -134,20 +139,14 @@ void BM_MainPageSecond(benchmark::State& state) {
   Session session(0, static_cast<float>(state.range(0)), state.range(1) != 0, false);
   RunSeconds(state, session);
 }
-BENCHMARK(BM_MainPageSecond)
-    ->Args({1, 0})
-    ->Args({2, 0})
-    ->Args({1, 1})
-    ->Args({2, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_MainPageSecond)->Args({1, 0})->Args({2, 0})->Args({1, 1})->Args({2, 1})->Unit(benchmark::kMillisecond);
 
 // Argument: work-log entries. Scale 1, counting.
 void BM_WorkLogPageSecond(benchmark::State& state) {
   Session session(static_cast<int>(state.range(0)), 1.0f, true, true);
   RunSeconds(state, session);
 }
-BENCHMARK(BM_WorkLogPageSecond)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WorkLogPageSecond)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // The display refresh alone while counting, on a log of the given length.
 void BM_RefreshWhileCounting(benchmark::State& state) {
