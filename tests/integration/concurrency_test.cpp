@@ -2,7 +2,9 @@
 // beside state saves, restores and parameter edits. Run under ThreadSanitizer in CI.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "vst3_abi/component.h"
 #include "vst3_abi/edit_controller.h"
 #include "vst3_host_objects.h"
+#include "wait_until.h"
 
 namespace integration {
 namespace {
@@ -41,6 +44,29 @@ void RunTogether(int threads, Work work) {
     });
   }
   for (auto& thread : pool) thread.join();
+}
+
+// With the timer running in all `count` instances, waits until one of them has logged more than a second while no
+// other has logged anything: only the oldest counts. `save(i)` saves instance i's state.
+bool WaitUntilOneLogged(std::size_t count, const std::function<std::vector<std::uint8_t>(std::size_t)>& save) {
+  int counting = 0;
+  double most = 0.0;
+  const bool done = testing_support::WaitUntil(
+      [&] {
+        counting = 0;
+        most = 0.0;
+        for (std::size_t i = 0; i < count; ++i) {
+          const StateView view = ReadState(save(i));
+          if (view.ok && view.WorkLogEntries() > 0) {
+            ++counting;
+            most = std::max(most, view.WorkLogSeconds());
+          }
+        }
+        return counting > 1 || most > 1.0;
+      },
+      testing_support::kWaitDeadline, std::chrono::milliseconds(50));
+  EXPECT_EQ(counting, 1) << "instances that counted";
+  return done && counting == 1;
 }
 
 // ---- CLAP helpers -------------------------------------------------------------------------------------------------
@@ -120,19 +146,8 @@ TEST_F(ClapConcurrency, InstancesCreatedFromManyThreadsAtOnceFormOneRegistry) {
   for (const auto& instance : instances) ASSERT_NE(instance->Get(), nullptr);
   // Without host timers every instance ticks on the wrapper's own thread; only the oldest of them counts.
   for (const auto& instance : instances) ClapFlush(*instance, 0, 1.0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_TRUE(WaitUntilOneLogged(instances.size(), [&](std::size_t i) { return ClapSave(*instances[i]); }));
   for (const auto& instance : instances) ClapFlush(*instance, 0, 0.0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  int counting = 0;
-  for (const auto& instance : instances) {
-    const StateView view = ReadState(ClapSave(*instance));
-    ASSERT_TRUE(view.ok);
-    if (view.WorkLogEntries() > 0) {
-      ++counting;
-      EXPECT_GT(view.WorkLogSeconds(), 1.0);
-    }
-  }
-  EXPECT_EQ(counting, 1);
 }
 
 TEST_F(ClapConcurrency, AudioRunsBesideStateSavesAndRestores) {
@@ -247,19 +262,8 @@ TEST_F(Vst3Concurrency, InstancesCreatedFromManyThreadsAtOnceFormOneRegistry) {
   });
   for (auto* component : components) ASSERT_NE(component, nullptr);
   for (auto* component : components) As<vst3_abi::IEditController>(component)->SetParamNormalized(0, 1.0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_TRUE(WaitUntilOneLogged(components.size(), [&](std::size_t i) { return Save(components[i]); }));
   for (auto* component : components) As<vst3_abi::IEditController>(component)->SetParamNormalized(0, 0.0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  int counting = 0;
-  for (auto* component : components) {
-    const StateView view = ReadState(Save(component));
-    ASSERT_TRUE(view.ok);
-    if (view.WorkLogEntries() > 0) {
-      ++counting;
-      EXPECT_GT(view.WorkLogSeconds(), 1.0);
-    }
-  }
-  EXPECT_EQ(counting, 1);
   // Hosts release from whichever thread they like.
   RunTogether(kThreads, [&](int t) {
     for (int i = 0; i < kPerThread; ++i) Destroy(components[static_cast<std::size_t>(t * kPerThread + i)]);

@@ -16,6 +16,7 @@
 #include "main_loop.h"
 #include "module.h"
 #include "state_view.h"
+#include "wait_until.h"
 
 namespace integration {
 
@@ -49,10 +50,9 @@ class DeliverableTest : public ::testing::TestWithParam<Deliverable> {
   // Runs the host's main loop (timers) for the given time.
   void RunLoop(int milliseconds) { loop_.RunFor(std::chrono::milliseconds(milliseconds)); }
   // Runs the host's main loop until `done` holds (checked every few milliseconds) or the deadline passes; whether it
-  // holds. The deadline is generous: it only ends a test that would otherwise wait forever, on a loaded machine too.
-  bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = kLoopDeadline);
-
-  static constexpr std::chrono::milliseconds kLoopDeadline{20000};
+  // holds.
+  bool RunLoopUntil(const std::function<bool()>& done,
+                    std::chrono::milliseconds deadline = testing_support::kWaitDeadline);
 
   kvhost::MainLoop loop_;
   std::unique_ptr<kvhost::Module> module_;

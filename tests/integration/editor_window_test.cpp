@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -45,6 +46,33 @@ class EditorWindowTest : public DeliverableTest {
 
   static double TimerRunning(kvhost::Instance& instance) { return instance.Params()[kTimerRunning].value; }
 
+  // The value the start/stop button shows in the host's window: 1 for its running face (cyan "STOP TIMER"), 0 for
+  // its paused face (amber "START TIMER"), -1 when it cannot be seen. Hover and press change neither colour.
+  static double ButtonShows(const kvhost::X11Parent& parent) {
+    const kvhost::X11Parent::Image image = parent.Capture();
+    if (image.width < 48 + 523 || image.height < 287 + 94) return -1;
+    int cyan = 0;
+    int amber = 0;
+    for (int y = 287; y < 287 + 94; ++y) {
+      for (int x = 48; x < 48 + 523; ++x) {
+        const std::uint32_t p = image.pixels[static_cast<std::size_t>(y * image.width + x)];
+        const int r = static_cast<int>((p >> 16) & 0xFF), b = static_cast<int>(p & 0xFF);
+        if (std::max(r, b) < 150) continue;  // the bright label and icon only
+        (b > r ? cyan : amber) += 1;
+      }
+    }
+    if (cyan + amber < 200) return -1;
+    return cyan > amber ? 1.0 : 0.0;
+  }
+  // The editor has drawn into the host's window: far more than one colour shows.
+  static bool Drawn(const kvhost::X11Parent& parent) {
+    const kvhost::X11Parent::Image image = parent.Capture();
+    if (image.pixels.empty()) return false;
+    const std::uint32_t first = image.pixels.front();
+    return std::count_if(image.pixels.begin(), image.pixels.end(), [first](std::uint32_t p) { return p != first; }) >
+           10000;
+  }
+
   // Opens the editor, checks what it shows and that clicks on start/stop reach the plug-in, closes it.
   void ClickThroughEditor(bool offerRunLoop) {
     Load(Options(offerRunLoop));
@@ -65,8 +93,7 @@ class EditorWindowTest : public DeliverableTest {
     EXPECT_EQ(width, 840);
     EXPECT_EQ(height, 468);
     parent.Resize(width, height);
-    RunLoop(400);
-    EXPECT_NE(parent.Child(), 0u);
+    EXPECT_TRUE(RunLoopUntil([&] { return parent.Child() != 0 && Drawn(parent); }));
 
     const std::string shot = ::testing::TempDir() + "editor_window_" + std::to_string(getpid()) + ".png";
     ASSERT_TRUE(parent.Screenshot(shot, &error)) << error;
@@ -76,31 +103,25 @@ class EditorWindowTest : public DeliverableTest {
 
     const double before = TimerRunning(*instance);
     ASSERT_TRUE(parent.Click(kStartStopX, kStartStopY));
-    RunLoop(300);
-    EXPECT_NE(TimerRunning(*instance), before);
+    EXPECT_TRUE(RunLoopUntil([&] { return TimerRunning(*instance) != before; }));
     KeepShot(parent, "running");
     ASSERT_TRUE(parent.Click(kStartStopX, kStartStopY));
-    RunLoop(300);
-    EXPECT_EQ(TimerRunning(*instance), before);
+    EXPECT_TRUE(RunLoopUntil([&] { return TimerRunning(*instance) == before; }));
 
     // The compact-view switch shrinks the editor; the host's window follows, and the full-view switch restores it.
     ASSERT_TRUE(parent.Click(kCompactSwitchX, kCompactSwitchY));
-    RunLoop(300);
-    EXPECT_EQ(parent.Width(), 330);
-    EXPECT_EQ(parent.Height(), 96);
+    EXPECT_TRUE(RunLoopUntil([&] { return parent.Width() == 330 && parent.Height() == 96; }))
+        << parent.Width() << " x " << parent.Height();
     KeepShot(parent, "compact");
     ASSERT_TRUE(parent.Click(kFullSwitchX, kFullSwitchY));
-    RunLoop(300);
-    EXPECT_EQ(parent.Width(), 840);
-    EXPECT_EQ(parent.Height(), 468);
+    EXPECT_TRUE(RunLoopUntil([&] { return parent.Width() == 840 && parent.Height() == 468; }))
+        << parent.Width() << " x " << parent.Height();
 
     instance->CloseEditor();
-    RunLoop(50);
-    EXPECT_EQ(parent.Child(), 0u);
+    EXPECT_TRUE(RunLoopUntil([&] { return parent.Child() == 0; }));
     // A second opening works as the first did.
     ASSERT_TRUE(instance->OpenEditor(parent.Id(), nullptr, &width, &height, &error)) << error;
-    RunLoop(100);
-    EXPECT_NE(parent.Child(), 0u);
+    EXPECT_TRUE(RunLoopUntil([&] { return parent.Child() != 0; }));
     instance->CloseEditor();
   }
 
@@ -119,10 +140,11 @@ class EditorWindowTest : public DeliverableTest {
   void ClickAndExpectEdit(kvhost::X11Parent& parent, kvhost::Instance& instance, double expected, bool processing) {
     const kvhost::HostCallbackCounts before = Counts();
     ASSERT_TRUE(parent.Click(kStartStopX, kStartStopY));
-    RunLoop(300);
+    EXPECT_TRUE(RunLoopUntil([&] { return TimerRunning(instance) == expected; }));
     // While the host processes, the edit leaves with the next block; otherwise through the flush the plug-in asks
     // for (CLAP) or at once (VST3).
     if (processing) ProcessOneBlock(instance);
+    EXPECT_TRUE(RunLoopUntil([&] { return Counts().gesturesEnded > before.gesturesEnded; }));
     const kvhost::HostCallbackCounts after = Counts();
     EXPECT_EQ(after.gesturesBegun, before.gesturesBegun + 1);
     EXPECT_EQ(after.gesturesEnded, before.gesturesEnded + 1);
@@ -149,23 +171,25 @@ class EditorWindowTest : public DeliverableTest {
       EXPECT_TRUE(error == "the plug-in has no editor view" || error == "gui.create failed") << error;
       return;
     }
-    RunLoop(400);
+    ASSERT_TRUE(RunLoopUntil([&] { return Drawn(parent); }));
     ASSERT_EQ(TimerRunning(*instance), 0.0);
+    // Each wait below ends when the editor's button shows the value: the next click toggles from what it shows.
+    EXPECT_TRUE(RunLoopUntil([&] { return ButtonShows(parent) == 0.0; }));
     ClickAndExpectEdit(parent, *instance, 1.0, false);
+    EXPECT_TRUE(RunLoopUntil([&] { return ButtonShows(parent) == 1.0; }));
 
     // The host's main thread sets the value (VST3 setParamNormalized, CLAP params.flush).
     SetValue(*instance, kTimerRunning, 0.0);
-    RunLoop(300);
+    EXPECT_TRUE(RunLoopUntil([&] { return ButtonShows(parent) == 0.0; }));
     ClickAndExpectEdit(parent, *instance, 1.0, false);
+    EXPECT_TRUE(RunLoopUntil([&] { return ButtonShows(parent) == 1.0; }));
 
     // The value arrives in a block of audio; the editor catches up on its next tick.
-    SetValue(*instance, kTimerRunning, 1.0);
-    RunLoop(300);
     std::string setError;
     ASSERT_TRUE(instance->SetParam(kTimerRunning, 0.0, kvhost::ValueKind::kPlain, &setError)) << setError;
     ProcessOneBlock(*instance);
-    RunLoop(300);
     EXPECT_EQ(TimerRunning(*instance), 0.0);
+    EXPECT_TRUE(RunLoopUntil([&] { return ButtonShows(parent) == 0.0; }));
     ClickAndExpectEdit(parent, *instance, 1.0, true);
     instance->CloseEditor();
   }

@@ -149,10 +149,10 @@ bool X11Parent::Click(int x, int y) {
   return true;
 }
 
-bool X11Parent::Screenshot(const std::string& path, std::string* error) const {
+X11Parent::Image X11Parent::Capture(std::string* error) const {
   auto fail = [error](const char* text) {
     if (error != nullptr) *error = text;
-    return false;
+    return Image();
   };
   if (window_ == 0) return fail("no window");
   const int width = width_.load();
@@ -164,25 +164,36 @@ bool X11Parent::Screenshot(const std::string& path, std::string* error) const {
       nullptr);
   if (image == nullptr) return fail("GetImage failed");
   const int bytes = xcb_get_image_data_length(image);
-  const std::uint8_t* data = xcb_get_image_data(image);
   // A 24-bit TrueColor screen sends 32-bit pixels, blue in the lowest byte: Cairo's RGB24 on this machine.
   if (image->depth != 24 || bytes < width * height * 4) {
     std::free(image);
     return fail("the screen is not 24-bit TrueColor");
   }
+  Image captured{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
+  std::memcpy(captured.pixels.data(), xcb_get_image_data(image), captured.pixels.size() * 4);
+  std::free(image);
+  return captured;
+}
+
+bool X11Parent::Screenshot(const std::string& path, std::string* error) const {
+  const Image image = Capture(error);
+  if (image.pixels.empty()) return false;
+  const int width = image.width;
+  const int height = image.height;
+  const std::uint32_t* data = image.pixels.data();
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_surface_flush(surface);
   std::uint8_t* pixels = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   for (int row = 0; row < height; ++row) {
-    std::memcpy(pixels + static_cast<std::ptrdiff_t>(row) * stride, data + static_cast<std::ptrdiff_t>(row) * width * 4,
+    std::memcpy(pixels + static_cast<std::ptrdiff_t>(row) * stride, data + static_cast<std::ptrdiff_t>(row) * width,
                 static_cast<std::size_t>(width) * 4);
   }
   cairo_surface_mark_dirty(surface);
   const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
-  std::free(image);
-  return written ? true : fail("the PNG file could not be written");
+  if (!written && error != nullptr) *error = "the PNG file could not be written";
+  return written;
 }
 
 }  // namespace kvhost

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 typedef struct xcb_connection_t xcb_connection_t;
 
@@ -39,7 +40,15 @@ class X11Parent {
   // A left click (press, then release) at pixel (x, y) of the editor's window. False when there is no child. Each
   // click is a single one: its event time is a second after the previous click's, so two never make a double click.
   bool Click(int x, int y);
-  // Writes the window's pixels, the editor's included, as PNG. False with the reason when it cannot.
+  // The window's pixels as the screen shows them, the editor's included: width x height 0x00RRGGBB words, row by row.
+  struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+  };
+  // No pixels, with the reason, when they cannot be read.
+  Image Capture(std::string* error = nullptr) const;
+  // Writes the window's pixels as PNG. False with the reason when it cannot.
   bool Screenshot(const std::string& path, std::string* error) const;
 
   // The connection's descriptor, readable when events wait, and their handling (the focus mode's work).
