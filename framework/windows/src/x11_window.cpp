@@ -148,6 +148,9 @@ struct X11Window::Impl {
   ::Cursor cursor = 0;
 
   ~Impl() {
+    // Finishing Cairo's device waits for the server, and reads what it still has to say: an error of an earlier
+    // request (a shared-memory upload the server attached too late, on a busy machine) must not end the host.
+    ErrorGuard guard;
     if (surface != nullptr) {
       // Cairo keeps state per X connection until its device is finished.
       cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(surface));
@@ -158,7 +161,6 @@ struct X11Window::Impl {
       }
     }
     if (display == nullptr) return;
-    ErrorGuard guard;
     if (cursor != 0) XFreeCursor(display, cursor);
     if (window != 0) XDestroyWindow(display, window);
     XSync(display, False);
