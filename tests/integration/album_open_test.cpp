@@ -11,6 +11,7 @@
 #include "deliverables.h"
 #include "fake_opener.h"
 #include "process_info.h"
+#include "window_pixels.h"
 #include "x11_parent.h"
 #include "xvfb_display.h"
 
@@ -75,11 +76,15 @@ TEST_P(AlbumOpenTest, TheOpenerOutlivesTheUnloadedModule) {
     ASSERT_TRUE(instance->OpenEditor(parent.Id(), [&parent](int w, int h) { parent.Resize(w, h); }, &width, &height,
                                      &error))
         << error;
-    RunLoop(300);
-    for (const auto& [x, y] : {std::pair{kSettingsX, kSettingsY}, {kAlbumTabX, kAlbumTabY}, {kOpenX, kOpenY}}) {
+    ASSERT_TRUE(RunLoopUntil([&] { return Drawn(parent); }));
+    // Each click changes the page the next one lands on: the next waits until the window shows the change.
+    for (const auto& [x, y] : {std::pair{kSettingsX, kSettingsY}, {kAlbumTabX, kAlbumTabY}}) {
+      const std::vector<std::uint32_t> before = parent.Capture().pixels;
       ASSERT_TRUE(parent.Click(x, y));
-      RunLoop(150);
+      ASSERT_TRUE(RunLoopUntil([&] { return parent.Capture().pixels != before; }));
     }
+    ASSERT_TRUE(parent.Click(kOpenX, kOpenY));
+    EXPECT_TRUE(RunLoopUntil([&] { return opener.Started(); }));
     EXPECT_EQ(opener.WaitForArguments(), (std::vector<std::string>{table}));
     instance->CloseEditor();
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "deliverables.h"
+#include "window_pixels.h"
 #include "x11_parent.h"
 #include "xvfb_display.h"
 
@@ -63,14 +64,6 @@ class EditorWindowTest : public DeliverableTest {
     }
     if (cyan + amber < 200) return -1;
     return cyan > amber ? 1.0 : 0.0;
-  }
-  // The editor has drawn into the host's window: far more than one colour shows.
-  static bool Drawn(const kvhost::X11Parent& parent) {
-    const kvhost::X11Parent::Image image = parent.Capture();
-    if (image.pixels.empty()) return false;
-    const std::uint32_t first = image.pixels.front();
-    return std::count_if(image.pixels.begin(), image.pixels.end(), [first](std::uint32_t p) { return p != first; }) >
-           10000;
   }
 
   // Opens the editor, checks what it shows and that clicks on start/stop reach the plug-in, closes it.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <set>
@@ -47,8 +48,8 @@ TEST_P(WindowTitleTest, ALatin1TitleIsSavedAsUtf8AndCompoundTextIsIgnored) {
   display_.Sync();
   Load();
   auto instance = Create();
-  RunLoop(250);
-  EXPECT_EQ(SavedState(*instance).projectName, "Caf\xC3\xA9 \xC2\xBD");
+  EXPECT_TRUE(RunLoopUntil([&] { return SavedState(*instance).projectName == "Caf\xC3\xA9 \xC2\xBD"; }))
+      << SavedState(*instance).projectName;
 }
 
 TEST_P(WindowTitleTest, ManyInstancesBesideABusyDesktopShareOneKeptConnection) {
@@ -58,16 +59,20 @@ TEST_P(WindowTitleTest, ManyInstancesBesideABusyDesktopShareOneKeptConnection) {
   Load();
   std::vector<std::unique_ptr<kvhost::Instance>> instances;
   for (int i = 0; i < 32; ++i) instances.push_back(Create());
-  RunLoop(300);
+  auto allNamed = [&](const std::string& name) {
+    return std::all_of(instances.begin(), instances.end(),
+                       [&](const auto& instance) { return SavedState(*instance).projectName == name; });
+  };
+  EXPECT_TRUE(RunLoopUntil([&] { return allNamed("Busy Song"); }));
   // One connection opened for all of them (a module that stayed loaded from an earlier test closes the one it had).
   const std::set<std::string> afterFirstLookup = testing_support::OpenSockets();
   std::size_t opened = 0;
   for (const std::string& socket : afterFirstLookup) opened += before.count(socket) == 0 ? 1u : 0u;
   EXPECT_EQ(opened, 1u) << "one X connection for the module, kept open";
-  // Past the next lookup period: still that one connection.
-  RunLoop(2300);
+  // A later lookup (a larger main window is found): still that one connection.
+  ASSERT_TRUE(display_.AddOwnWindow("Host - Busy Song 2", 1000, 700));
+  EXPECT_TRUE(RunLoopUntil([&] { return allNamed("Busy Song 2"); }));
   EXPECT_EQ(testing_support::OpenSockets(), afterFirstLookup);
-  for (auto& instance : instances) EXPECT_EQ(SavedState(*instance).projectName, "Busy Song");
 }
 
 TEST_P(WindowTitleTest, TheWrappersOwnIdleThreadLeavesXToTheHost) {

@@ -38,6 +38,8 @@ bool Running(pid_t pid) {
 
 }  // namespace
 
+bool FakeOpener::Started() const { return fs::exists(record_); }
+
 FakeOpener::FakeOpener() {
   static int made = 0;
   folder_ = fs::path(::testing::TempDir()) /

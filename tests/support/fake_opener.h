@@ -17,6 +17,8 @@ class FakeOpener {
   FakeOpener(const FakeOpener&) = delete;
   FakeOpener& operator=(const FakeOpener&) = delete;
 
+  // Whether it has started and recorded its arguments (no waiting).
+  bool Started() const;
   // The arguments it was started with, once it has started (within a generous deadline); empty when it never did.
   std::vector<std::string> WaitForArguments();
   // Its process id, known once WaitForArguments has seen it start; -1 before.
