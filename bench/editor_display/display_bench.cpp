@@ -1,7 +1,7 @@
 // Drawing speed of the main display: the full 840 x 468 panel (frame and content, with the budget line and the
-// two-line project name, or the earnings panel) and the compact strip, at scale 1 and 2. The display repaints at the
-// editor's 30 frames per second, so a full draw at scale 2 must stay well within 33 ms; it measures every text afresh
-// on each draw.
+// two-line project name, or the earnings panel) and the compact strip, at scale 1 and 2, drawn whole on the calling
+// thread, as when the editor opens or changes its view (a refresh redraws only the parts that changed). It measures
+// every text afresh on each draw.
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Drawing speed of the overlay's pages: a full frame of the busiest state of each page (the work log with seven rows,
 // long texts and the export chooser open; the team page with seven persons; the album page with a scrolled song
-// list), at scale 1 and 2. The overlay redraws on every hover change, so a page must draw in a small part of a frame;
-// each draw formats and shortens its texts afresh.
+// list), at scale 1 and 2: what the overlay costs when a page opens or changes as a whole. Each draw formats and
+// shortens its texts afresh.
 
 #include <benchmark/benchmark.h>
 

@@ -12,8 +12,8 @@ namespace korvelin {
 
 namespace {
 // Calls f(start, seconds) for each entry of a work-log text that counts in the album's sums: the rows WorkLog::Parse
-// would keep, live, of at least one second, in text order. No entries are built: this runs for every song on every
-// draw of the overlay.
+// would keep, live, of at least one second, in text order. No entries are built: this runs for every song whenever
+// the album page's data is made.
 template <typename F>
 void ForEachCountedEntry(std::string_view text, F&& f) {
   ForEachLineStartingWith(text, "E\t", [&](std::string_view line) {
@@ -133,7 +133,7 @@ AlbumSnapshot MakeAlbumSnapshotLocked(const AlbumLink& link, const std::string& 
   snapshot.albumLocation = AlbumLocationText(link.albumPath);
   snapshot.albumNote = link.albumNote;
   snapshot.songTitle = link.songTitle.empty() ? projectName : link.songTitle;
-  // The rows by reference: a copy of every song's log on every draw would cost more than reading the logs.
+  // The rows by reference: a copy of every song's log would cost more than reading the logs.
   std::vector<const AlbumSong*> list;
   list.reserve(link.songs.size() + 1);
   for (const AlbumSong& song : link.songs) list.push_back(&song);
