@@ -80,13 +80,15 @@ printf 'ALBUMLINK 1\nC:\\\\A\\tB\\\\t.xlsx\r\n\r\nT\r\nKORVELIN-ALBUM 2\r\nS\tx\
   > "$seeds/fuzz_album_link/crlf"
 
 # --- runs
+# No single allocation may pass 512 MB: a few bytes that make a reader ask for gigabytes are a fault even where the
+# system would lend the memory.
 for target in "${targets[@]}"; do
   corpus=$build/fuzz-corpus/$target
   mkdir -p "$corpus" "$build/fuzz-artifacts"
   echo "== $target: ${seconds} s"
   log=$build/fuzz-artifacts/$target.log
   if ! "$build/fuzz/$target" "$corpus" "$seeds/$target" -max_total_time="$seconds" -timeout=10 \
-    -max_len="$max_len" -dict="fuzz/dictionaries/${dictionary[$target]}.dict" \
+    -malloc_limit_mb=512 -max_len="$max_len" -dict="fuzz/dictionaries/${dictionary[$target]}.dict" \
     -artifact_prefix="$build/fuzz-artifacts/$target-" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "$target FAILED (input and log in $build/fuzz-artifacts)" >&2

@@ -30,6 +30,16 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
 }
 void IgnoreWarning(png_structp, png_const_charp) {}
 
+// A logo needs the pixels and their transparency (tRNS) only. libpng reads the other ancillary chunks whole into
+// memory as long as their header claims, and inflates the compressed ones (profiles, texts) to any size, so a small
+// file could ask for gigabytes; treated as unknown chunks they are skipped unread.
+void SkipAncillaryChunks(png_structp png) {
+  static constexpr png_byte kSkipped[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0"
+                                         "sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, static_cast<int>(sizeof kSkipped / 5));
+}
+
 // The structures, freed however reading ends.
 struct PngReadStructs {
   png_structp png = nullptr;
@@ -80,6 +90,7 @@ bool DecodePng(std::span<const std::uint8_t> bytes, std::int64_t maxPixels, Rgba
   png_set_read_fn(structs.png, &reader, ReadFromMemory);
   // The dimensions decide; libpng's own limit of a million pixels per side would refuse a 16-megapixel strip.
   png_set_user_limits(structs.png, 0x7fffffffu, 0x7fffffffu);
+  SkipAncillaryChunks(structs.png);
   png_uint_32 width = 0;
   png_uint_32 height = 0;
   if (!ReadHeader(structs.png, structs.info, &width, &height)) return false;

@@ -103,7 +103,14 @@ TEST(ReportLogo, EveryPngColourTypeReadsAsRgbaFlattenedOnWhite) {
     std::string palette;
     std::string trns;
     std::array<std::uint8_t, 6> flattened;
+    std::string extra = "";  // chunks beside the pixels
   };
+  // A logo needs no profile, gamma or text: such chunks, even damaged ones, are passed over.
+  using testing_support::PngChunk;
+  const std::string profileAndTexts = PngChunk("gAMA", std::string("\x00\x00\xB1\x8F", 4)) +
+                                      PngChunk("iCCP", std::string("icc\0\0not deflate data", 21)) +
+                                      PngChunk("tEXt", std::string("Title\0Night Drive", 17)) +
+                                      PngChunk("zTXt", std::string("Comment\0\0\x78\x9c\xff", 12));
   const Case cases[] = {
       {"gray 8", 0, 8, std::string("\x00\xC8", 2), "", "", {0, 0, 0, 200, 200, 200}},
       {"gray 16 keeps the high byte", 0, 16, std::string("\x12\xFF\xC8\x01", 4), "", "", {18, 18, 18, 200, 200, 200}},
@@ -116,6 +123,9 @@ TEST(ReportLogo, EveryPngColourTypeReadsAsRgbaFlattenedOnWhite) {
        {255, 0, 100, 1, 2, 3}},
       {"palette with transparency", 3, 8, std::string("\x00\x01", 2), std::string("\xFF\x00\x64\x01\x02\x03", 6),
        std::string("\x00", 1), {255, 255, 255, 1, 2, 3}},
+      {"palette with transparency beside a profile and texts", 3, 8, std::string("\x00\x01", 2),
+       std::string("\xFF\x00\x64\x01\x02\x03", 6), std::string("\x00", 1), {255, 255, 255, 1, 2, 3},
+       profileAndTexts},
   };
   const std::string folder = testing_support::FreshFolder("logo-colour-types");
   for (const Case& c : cases) {
@@ -125,6 +135,7 @@ TEST(ReportLogo, EveryPngColourTypeReadsAsRgbaFlattenedOnWhite) {
     spec.bitDepth = c.bitDepth;
     spec.palette = c.palette;
     spec.trns = c.trns;
+    spec.extra = c.extra;
     spec.row = [&](std::uint32_t, std::string& row) { row = c.samples; };
     const std::string path = folder + "/" + c.name + ".png";
     ASSERT_TRUE(testing_support::WriteFile(path, testing_support::PngBytes(spec)));
@@ -179,6 +190,10 @@ TEST(ReportLogo, WhatIsNoPictureLeavesTheImageEmpty) {
   std::ofstream(folder + "/cut.png", std::ios::binary) << pngHead << "\0\0\0\rIHDR";
   const std::string whole = testing_support::PngBytes({});
   testing_support::WriteFile(folder + "/cut-pixels.png", whole.substr(0, whole.size() - 20));
+  // A text chunk whose header claims 1.7 GB in a file of a hundred bytes: refused without asking for the memory.
+  testing_support::PngSpec claims;
+  claims.extra = std::string("\x69\x43\x43\x50zTXt", 8) + "Comment";
+  testing_support::WriteFile(folder + "/claims-1.7-gb.png", testing_support::PngBytes(claims).substr(0, 60));
   testing_support::WriteFile(folder + "/huffman.jpg", testing_support::OverfullHuffmanJpeg());
   testing_support::WriteFile(folder + "/only-start.jpg", std::string("\xFF\xD8\xFF", 3));
   // Formats other than PNG and JPEG: a bitmap and a GIF.
@@ -188,6 +203,7 @@ TEST(ReportLogo, WhatIsNoPictureLeavesTheImageEmpty) {
                                folder + "/text.png",
                                folder + "/cut.png",
                                folder + "/cut-pixels.png",
+                               folder + "/claims-1.7-gb.png",
                                folder + "/huffman.jpg",
                                folder + "/only-start.jpg",
                                folder + "/logo.bmp",

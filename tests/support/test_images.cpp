@@ -40,6 +40,12 @@ int Channels(int colorType) {
 
 }  // namespace
 
+std::string PngChunk(const char* type, const std::string& data) {
+  std::string chunk;
+  PutChunk(chunk, type, data);
+  return chunk;
+}
+
 std::string PngBytes(const PngSpec& spec) {
   std::string file("\x89PNG\r\n\x1a\n", 8);
   std::string header;
@@ -49,6 +55,7 @@ std::string PngBytes(const PngSpec& spec) {
   PutChunk(file, "IHDR", header);
   if (!spec.palette.empty()) PutChunk(file, "PLTE", spec.palette);
   if (!spec.trns.empty()) PutChunk(file, "tRNS", spec.trns);
+  file += spec.extra;
 
   const auto bitsPerPixel = static_cast<std::size_t>(Channels(spec.colorType) * spec.bitDepth);
   const std::size_t rowBytes = (static_cast<std::size_t>(spec.width) * bitsPerPixel + 7) / 8;

@@ -33,10 +33,13 @@ struct PngSpec {
   int colorType = 6;    // 0 gray, 2 RGB, 3 palette, 4 gray + alpha, 6 RGBA
   std::string palette;  // PLTE: red, green, blue per entry
   std::string trns;     // tRNS as it stands in the file
+  std::string extra;    // whole chunks (see PngChunk), or any bytes, put between tRNS and the pixels
   // The samples of row y, packed as the file stores them (no filter byte); an empty function gives zero rows.
   std::function<void(std::uint32_t y, std::string& row)> row;
 };
 std::string PngBytes(const PngSpec& spec);
+// One chunk: length, type, data and CRC.
+std::string PngChunk(const char* type, const std::string& data);
 
 // Writes the pixels (rows from the top) as 8-bit RGBA PNG, or as JPEG (alpha dropped); true on success.
 bool WritePng(const std::string& path, int w, int h, const std::vector<Rgba>& pixels);
