@@ -23,8 +23,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Against hangs; the loads take well under a second (album_200k, the slowest, a few tenths).
+// Against hangs; the loads take well under a second (album_200k, the slowest, a few tenths). The limit counts the
+// child's processor time, so that a machine busy with other work cannot fail a load that is fast; a child that waits
+// without computing is stopped once the wall clock has run this many times over the limit.
 constexpr int kDefaultTimeLimitSeconds = 60;
+constexpr int kWallClockFactor = 5;
 
 struct Outcome {
   bool finished = false;  // the child ran to its end (it may still report a problem)
@@ -32,9 +35,12 @@ struct Outcome {
 };
 
 // Runs in the child: everything a host does, then one line "loaded=... load_ms=... peak_mb=... problem=...".
-int LoadInChild(const crafted::CraftedState& state, const std::string& plugin) {
+int LoadInChild(const crafted::CraftedState& state, const std::string& plugin, int limitSeconds) {
   const rlimit ceiling{state.memoryCeiling, state.memoryCeiling};
   if (setrlimit(RLIMIT_AS, &ceiling) != 0) return 3;
+  const auto cpuSeconds = static_cast<rlim_t>(limitSeconds);
+  const rlimit cpu{cpuSeconds, cpuSeconds + 1};
+  if (setrlimit(RLIMIT_CPU, &cpu) != 0) return 3;
   auto fail = [](const std::string& problem) {
     std::printf("problem=%s\n", problem.c_str());
     return 1;
@@ -97,12 +103,12 @@ Outcome RunChild(const crafted::CraftedState& state, const std::string& plugin, 
   if (child == 0) {
     close(out[0]);
     dup2(out[1], STDOUT_FILENO);
-    const int code = LoadInChild(state, plugin);
+    const int code = LoadInChild(state, plugin, limitSeconds);
     std::fflush(nullptr);
     _exit(code);
   }
   close(out[1]);
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(limitSeconds);
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(limitSeconds * kWallClockFactor);
   int status = 0;
   bool ended = false;
   while (!ended) {
@@ -113,7 +119,7 @@ Outcome RunChild(const crafted::CraftedState& state, const std::string& plugin, 
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
       close(out[0]);
-      return {false, "did not end within " + std::to_string(limitSeconds) + " s"};
+      return {false, "did not end within " + std::to_string(limitSeconds * kWallClockFactor) + " s"};
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -123,6 +129,9 @@ Outcome RunChild(const crafted::CraftedState& state, const std::string& plugin, 
   for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) line.append(buffer, static_cast<std::size_t>(n));
   close(out[0]);
   while (!line.empty() && line.back() == '\n') line.pop_back();
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) {
+    return {false, "used more than " + std::to_string(limitSeconds) + " s of processor time " + line};
+  }
   if (WIFSIGNALED(status)) return {false, "ended by signal " + std::to_string(WTERMSIG(status)) + " " + line};
   return {WIFEXITED(status) && WEXITSTATUS(status) == 0, line};
 }

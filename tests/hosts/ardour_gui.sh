@@ -50,9 +50,22 @@ cat >"$XDG_CONFIG_HOME/ardour7/config" <<'XML'
 XML
 export VST3_PATH="$WORK/vst3" KV_HOSTS_LUA="$here/lua" KV_PLUGIN_NAME="$plugin"
 session_file="$WORK/session/$session_name.ardour"
-KV_SESSION_DIR="$WORK/session" KV_SESSION_NAME="$session_name" \
-  timeout "$HOST_TIMEOUT" "$ARDOUR_LUA" "$here/lua/ardour_gui_session.lua" >"$WORK/create.log" 2>&1 || true
-grep -q "^create ok" "$WORK/create.log" || { tail -20 "$WORK/create.log" >&2; fail "the session was not made"; }
+# Runs Ardour Lua script $3 (environment assignments after it) into log $1 until its output has line $2, at most 3
+# times: on a busy machine ardour7-lua itself now and then dies before the script is done. Each attempt starts from
+# no session folder when $KV_FRESH_SESSION is set.
+run_lua() {
+  local log=$1 ok=$2 script=$3 attempt
+  for attempt in 1 2 3; do
+    [[ -n "${KV_FRESH_SESSION:-}" ]] && rm -rf "$KV_FRESH_SESSION"
+    env "${@:4}" timeout "$HOST_TIMEOUT" "$ARDOUR_LUA" "$script" >"$log" 2>&1 || true
+    grep -q "^$ok" "$log" && return 0
+    grep -q "^FAIL" "$log" && return 1
+  done
+  return 1
+}
+KV_FRESH_SESSION="$WORK/session" run_lua "$WORK/create.log" "create ok" "$here/lua/ardour_gui_session.lua" \
+  KV_SESSION_DIR="$WORK/session" KV_SESSION_NAME="$session_name" ||
+  { tail -20 "$WORK/create.log" >&2; fail "the session was not made"; }
 
 # Waits up to $1 seconds for the command to succeed.
 wait_for() {
@@ -151,8 +164,8 @@ before=$(stat -c %.9Y "$session_file")
 xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+s
 saved() { [[ "$(stat -c %.9Y "$session_file")" != "$before" ]]; }
 wait_for 30 saved || fail "Ardour did not save the session"
-KV_SESSION_FILE="$session_file" KV_EXPECT_TEXT="$text" timeout "$HOST_TIMEOUT" "$ARDOUR_LUA" \
-  "$here/lua/ardour_gui_check.lua" >"$WORK/check.log" 2>&1 || true
+run_lua "$WORK/check.log" "check ok" "$here/lua/ardour_gui_check.lua" KV_SESSION_FILE="$session_file" \
+  KV_EXPECT_TEXT="$text" || true
 grep -E '^(project name|person|FAIL)' "$WORK/check.log" || true
 grep -q "^check ok" "$WORK/check.log" || { tail -20 "$WORK/check.log" >&2; fail "the typed names are not in the saved state"; }
 echo "result       ok"
