@@ -120,7 +120,7 @@ TEST(WorkLogStats, SumsInTheOrderOfTheParsedLog) {
   std::string text;
   for (int i = 0; i < 500; ++i) {
     double start = startAt(random);
-    text += LogRow(("r" + std::to_string(i)).c_str(), start, start + length(random), i % 9 == 0);
+    text += LogRow(std::string("r").append(std::to_string(i)).c_str(), start, start + length(random), i % 9 == 0);
   }
   korvelin::WorkLog log;
   log.Parse(text);

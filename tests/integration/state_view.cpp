@@ -34,18 +34,16 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
-void PutInt32(std::vector<std::uint8_t>& out, std::int32_t v) {
-  const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
-  out.insert(out.end(), p, p + 4);
+// Appended by resize and copy: GCC 12 at -O3 misreads an insert of a value's bytes as an overflow.
+template <typename T>
+void PutValue(std::vector<std::uint8_t>& out, T v) {
+  const std::size_t at = out.size();
+  out.resize(at + sizeof v);
+  std::memcpy(out.data() + at, &v, sizeof v);
 }
-void PutFloat32(std::vector<std::uint8_t>& out, float v) {
-  const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
-  out.insert(out.end(), p, p + 4);
-}
-void PutFloat64(std::vector<std::uint8_t>& out, double v) {
-  const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
-  out.insert(out.end(), p, p + 8);
-}
+void PutInt32(std::vector<std::uint8_t>& out, std::int32_t v) { PutValue(out, v); }
+void PutFloat32(std::vector<std::uint8_t>& out, float v) { PutValue(out, v); }
+void PutFloat64(std::vector<std::uint8_t>& out, double v) { PutValue(out, v); }
 void PutString(std::vector<std::uint8_t>& out, const std::string& text) {
   PutInt32(out, static_cast<std::int32_t>(text.size()));
   out.insert(out.end(), text.begin(), text.end());

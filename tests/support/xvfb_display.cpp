@@ -25,7 +25,7 @@ XvfbDisplay::XvfbDisplay() {
 void XvfbDisplay::Start(int number) {
   int fds[2];
   if (pipe(fds) != 0) return;
-  const std::string display = ":" + std::to_string(number);
+  const std::string display = std::string(":").append(std::to_string(number));
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
   const pid_t pid = SpawnXvfb(display.c_str(), fds[1]);
   close(fds[1]);

@@ -310,7 +310,7 @@ int Run(const CliOptions& o) {
     for (const SampleSize size : sizes) {
       for (const Layout l : {Layout{1, 1}, Layout{1, 2}, Layout{2, 2}}) {
         for (std::size_t i = 0; i < instances.size(); ++i) {
-          const std::string label = instances.size() > 1 ? "#" + std::to_string(i) + " " : "";
+          const std::string label = instances.size() > 1 ? std::string("#").append(std::to_string(i)).append(" ") : "";
           ok = ProcessIn(*instances[i], o, l, size, false, label) && ok;
           instances[i]->Deactivate();
         }
