@@ -1,6 +1,5 @@
 #include "fw/plugin.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace fw {
@@ -85,16 +84,6 @@ bool Plugin::SerializeEditorState(ByteChunk& chunk) const {
   chunk.PutInt32(state.height);
   chunk.PutFloat32(state.scale);
   return true;
-}
-
-int Plugin::UnserializeEditorState(const ByteChunk& chunk, int startPos) {
-  EditorState state;
-  const int pos = ReadEditorState(chunk, startPos, state);
-  if (pos < 0) return -1;
-  // A scale that is no scale would make the next editor unusable: keep the one we had.
-  if (!std::isfinite(state.scale) || state.scale <= 0.0f) state.scale = rememberedEditor_.scale;
-  rememberedEditor_ = state;
-  return pos;
 }
 
 int Plugin::ReadEditorState(const ByteChunk& chunk, int startPos, EditorState& state) {

@@ -118,8 +118,6 @@ class Plugin {
   void ApplyParams(std::span<const double> values) noexcept;
   // int32 width, int32 height, float32 scale: of the open editor, else the remembered ones.
   bool SerializeEditorState(ByteChunk& chunk) const;
-  // Reads the item into the remembered editor state, for the editor's next opening; -1 when it is cut short.
-  int UnserializeEditorState(const ByteChunk& chunk, int startPos);
   // Reads the item without keeping it; -1 when it is cut short.
   static int ReadEditorState(const ByteChunk& chunk, int startPos, EditorState& state);
   // Keeps a size and scale for the editor's next opening.
