@@ -19,8 +19,10 @@
 #include "fw/graphics.h"
 #include "fw/offscreen_window.h"
 #include "korvelin/korvelin.h"
+#include "korvelin/parameters.h"
 #include "korvelin/work_log.h"
 #include "platform/services.h"
+#include "state_chunk_items.h"
 
 namespace {
 
@@ -51,22 +53,12 @@ fw::ByteChunk StateWithLog(int entries, double now) {
                   i % 10 == 0 ? "vocal comp" : "");
     log += row;
   }
-  fw::ByteChunk c;
-  c.PutInt32(1);
-  c.PutFloat64(0.0);
-  c.PutString("Session");
-  c.PutInt32(0);
-  c.PutString(log);
-  c.PutString("Me");
-  c.PutString("");
-  c.PutString("");
-  c.PutInt32(0);
-  c.PutInt32(840);
-  c.PutInt32(468);
-  c.PutFloat32(1.0f);
-  for (double value : {0.0, 0.0, 0.0, 50.0, 0.0, 5.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}) c.PutFloat64(value);
-  c.PutString("");
-  return c;
+  testing_support::StateItems items;
+  items.projectName = "Session";
+  items.workLogText = std::move(log);
+  items.personName = "Me";
+  items.params[korvelin::kParamProjectNameFromDaw] = 0.0;  // the name stays "Session"
+  return testing_support::BuildChunk(items);
 }
 
 struct Session {

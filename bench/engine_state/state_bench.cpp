@@ -12,6 +12,7 @@
 #include "korvelin/korvelin.h"
 #include "korvelin/work_log.h"
 #include "platform/services.h"
+#include "state_chunk_items.h"
 
 namespace {
 
@@ -66,22 +67,13 @@ fw::ByteChunk LargeProjectChunk(bool withAlbum) {
     album += korvelin::WriteAlbumTable(songs);
   }
 
-  fw::ByteChunk c;
-  c.PutInt32(1);
-  c.PutFloat64(3600.0);
-  c.PutString("Large project");
-  c.PutInt32(0);
-  c.PutString(LogText(100'000, "ab12cd34"));
-  c.PutString("alice");
-  c.PutString("");
-  c.PutString("");
-  c.PutInt32(0);
-  c.PutInt32(840);
-  c.PutInt32(468);
-  c.PutFloat32(1.0f);
-  for (double value : {0.0, 0.0, 0.0, 50.0, 0.0, 5.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0}) c.PutFloat64(value);
-  c.PutString(album);
-  return c;
+  testing_support::StateItems items;
+  items.carriedSeconds = 3600.0;
+  items.projectName = "Large project";
+  items.workLogText = LogText(100'000, "ab12cd34");
+  items.personName = "alice";
+  items.albumLink = std::move(album);
+  return testing_support::BuildChunk(items);
 }
 
 struct LargeProject {
