@@ -22,7 +22,7 @@ namespace {
 class Vst3Module final : public Module {
  public:
   Vst3Module(MainLoop& loop, const HostOptions& options)
-      : options_(options), context_(loop, options.hostName, options.offerRunLoop, counters_) {}
+      : options_(options), context_(loop, options.hostName, options.offerRunLoop, options.runLoopThroughFrameOnly, counters_) {}
 
   ~Vst3Module() override {
     context_.UnregisterAll();
