@@ -1,18 +1,13 @@
 // 32 idle instances of a real deliverable beside a desktop of 200 windows, on the host's main loop for six seconds:
 // the longest main-loop iteration (every instance's 20 ms tick runs there, the project-name poll among them), the
-// process's CPU time per second of wall time, and the X connections the plug-in opened. KV_BENCH_CLAP /
-// KV_BENCH_VST3 name other builds of the deliverables to compare.
+// process's CPU time per second of wall time, and the X connections the plug-in opened, in all and on the host's
+// main thread. KV_BENCH_CLAP / KV_BENCH_VST3 name other builds of the deliverables to compare.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <dlfcn.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,11 +15,10 @@
 
 #include "main_loop.h"
 #include "module.h"
+#include "x_client_calls.h"
 #include "xvfb_display.h"
 
 namespace {
-
-std::atomic<int> xConnects{0};
 
 double CpuSeconds() {
   rusage usage{};
@@ -57,22 +51,29 @@ void IdleInstances(benchmark::State& state, const char* variable, const char* bu
   for (auto _ : state) {
     std::vector<std::unique_ptr<kvhost::Instance>> instances;
     for (int i = 0; i < 32; ++i) instances.push_back(module->CreateInstance(0, &error));
-    xConnects = 0;
+    testing_support::ResetXClientCalls();
     std::vector<double> iterations;
+    double longestLater = 0.0;  // after the first second, which holds the first lookup and the X connect
     const double cpuBefore = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(6)) {
       const auto before = std::chrono::steady_clock::now();
       loop.RunOnce();
-      iterations.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+      const auto after = std::chrono::steady_clock::now();
+      iterations.push_back(std::chrono::duration<double, std::milli>(after - before).count());
+      if (before - start > std::chrono::seconds(1)) longestLater = std::max(longestLater, iterations.back());
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::sort(iterations.begin(), iterations.end());
     state.counters["longest_ms"] = iterations.back();
+    state.counters["longest_later_ms"] = longestLater;
     state.counters["p99_ms"] = iterations[iterations.size() * 99 / 100];
     state.counters["cpu_pct_of_core"] = 100.0 * (CpuSeconds() - cpuBefore) / wall;
-    state.counters["x_connects"] = xConnects.load();
+    const std::vector<std::thread::id> connects = testing_support::RecordedXClientCalls().connects;
+    state.counters["x_connects"] = static_cast<double>(connects.size());
+    state.counters["x_connects_on_host_thread"] =
+        static_cast<double>(connects.size()) - testing_support::CallsFromOtherThreads(connects);
     instances.clear();
   }
   unsetenv("DISPLAY");
@@ -82,21 +83,5 @@ BENCHMARK_CAPTURE(IdleInstances, Clap, "KV_BENCH_CLAP", KV_CLAP_PATH)->Iteration
 BENCHMARK_CAPTURE(IdleInstances, Vst3, "KV_BENCH_VST3", KV_VST3_PATH)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// Counts the connections to an X server's socket that anything in the process makes (the plug-in's libxcb among
-// them: the program exports this symbol), then makes them.
-extern "C" __attribute__((visibility("default"))) int connect(int fd, const sockaddr* address, socklen_t length) {
-  using Connect = int (*)(int, const sockaddr*, socklen_t);
-  static const Connect real = reinterpret_cast<Connect>(dlsym(RTLD_NEXT, "connect"));
-  if (address != nullptr && address->sa_family == AF_UNIX && length > sizeof(sa_family_t)) {
-    const auto* unixAddress = reinterpret_cast<const sockaddr_un*>(address);
-    const std::size_t pathLength = length - sizeof(sa_family_t);
-    // Abstract ("\0/tmp/.X11-unix/X1") or filesystem ("/tmp/.X11-unix/X1") names.
-    if (std::string_view(unixAddress->sun_path, pathLength).find("/tmp/.X11-unix/X") != std::string_view::npos) {
-      ++xConnects;
-    }
-  }
-  return real(fd, address, length);
-}
 
 BENCHMARK_MAIN();

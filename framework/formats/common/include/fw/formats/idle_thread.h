@@ -1,7 +1,6 @@
 #pragma once
 // The wrapper's own idle timer, for hosts that offer none (no CLAP timer-support, no VST3 run loop): a thread that
-// calls a function every period with UiMutex() held, so that the ticks stay in the user-interface context. The thread
-// is marked as the plug-in's own (platform::ScopedPluginThread): the window-title lookup leaves X alone there.
+// calls a function every period with UiMutex() held, so that the ticks stay in the user-interface context.
 //
 // [main-thread] Start and Stop. Stop waits for a tick in progress, so it must not be called with UiMutex() held (the
 // wrappers stop their idle thread before they take it).
