@@ -57,6 +57,8 @@ TEST(ProjectTitle, RulesCutTheExampleTitles) {
       {"/path/to/Night_Drive.qtr \xE2\x80\x94 Qtractor", R::Qtractor, "Night_Drive"},
       {"/home/me/Night Drive.qts* \xE2\x80\x94 Qtractor", R::Qtractor, "Night Drive"},
       {"Untitled1 \xE2\x80\x94 Qtractor", R::Qtractor, "Untitled1"},
+      {"/path/to/Night_Drive.qtr [modified] \xE2\x80\x94 Qtractor", R::Qtractor, "Night_Drive"},
+      {"/path/[x] to/Night Drive [Mix].qtr [ge\xC3\xA4ndert] \xE2\x80\x94 Qtractor", R::Qtractor, "Night Drive [Mix]"},
       {"/path/to/Night_Drive.qtr - Qtractor", R::Qtractor, ""},
       {"Qtractor", R::Qtractor, ""},
       {"Night_Drive.qtr", R::Generic, "Night_Drive"},
