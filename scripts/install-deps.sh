@@ -11,7 +11,7 @@ pkgs=(
   xdg-utils locales
 )
 if [[ "${1:-}" == "--hosts" ]]; then
-  pkgs+=(ardour zam-plugins qtractor libqt6core6 xdotool)
+  pkgs+=(ardour zam-plugins qtractor libqt6core6 jackd2 xdotool)
 fi
 missing=()
 for p in "${pkgs[@]}"; do
