@@ -49,11 +49,13 @@ int Korvelin::UnserializeState(const fw::ByteChunk& chunk, int startPos) {
   if (pos < 0 || version != kStateChunkVersion) return -1;
   double carried = 0.0;
   pos = chunk.GetFloat64(carried, pos);
-  std::string projectName, logText, personName, teamFilePath, logo;
+  std::string projectName, personName, teamFilePath, logo;
+  // The work log and the album block are read where they lie in the chunk: a long project's log is most of it.
+  std::string_view logText;
   std::int32_t locked = 0, custom = 0;
   if (pos >= 0) pos = chunk.GetString(projectName, pos);
   if (pos >= 0) pos = chunk.GetInt32(locked, pos);
-  if (pos >= 0) pos = chunk.GetString(logText, pos);
+  if (pos >= 0) pos = chunk.GetStringView(logText, pos);
   if (pos >= 0) pos = chunk.GetString(personName, pos);
   if (pos >= 0) pos = chunk.GetString(teamFilePath, pos);
   if (pos >= 0) pos = chunk.GetString(logo, pos);
@@ -63,14 +65,13 @@ int Korvelin::UnserializeState(const fw::ByteChunk& chunk, int startPos) {
   if (pos < 0) return -1;
   // From here on the chunk is never refused.
   std::vector<WorkLogEntry> entries = ParseWorkLogEntries(logText);
-  logText = {};
   PdfLogoImage logoDecoded;
   if (!logo.empty()) LoadPdfLogo(logo, logoDecoded);  // an undecodable file leaves the image empty
   std::vector<double> paramValues;
   pos = ReadParams(chunk, pos, paramValues);
-  std::string albumText;
+  std::string_view albumText;
   if (pos >= 0 && pos < chunk.Size()) {
-    int after = chunk.GetString(albumText, pos);
+    int after = chunk.GetStringView(albumText, pos);
     if (after >= 0) pos = after;
   }
   AlbumLinkBlock album = ReadAlbumLinkBlock(albumText);

@@ -25,8 +25,7 @@ bool ClapWrapper::LoadState(const IStream& stream) {
   const StreamReadResult read = ReadWholeStream(
       [&stream](void* buffer, std::uint64_t size) { return stream.read(&stream, buffer, size); }, bytes);
   if (read != StreamReadResult::kOk || bytes.empty()) return false;
-  const ByteChunk chunk(bytes);
-  bytes = {};
+  const ByteChunk chunk(std::move(bytes));
   UiLock lock(UiMutex());
   return plugin_->UnserializeState(chunk, 0) >= 0;
 }

@@ -57,8 +57,7 @@ TResult Vst3Plugin::SetState(IBStream* stream) {
   std::vector<std::uint8_t> bytes;
   // An empty or unreadable stream, or one larger than any chunk, is refused before the plug-in sees it.
   if (ReadAll(stream, bytes) != StreamReadResult::kOk || bytes.empty()) return kResultFalse;
-  const ByteChunk chunk(bytes);
-  bytes = {};
+  const ByteChunk chunk(std::move(bytes));
   int pos = -1;
   {
     UiLock lock(UiMutex());
