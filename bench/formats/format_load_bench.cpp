@@ -1,45 +1,176 @@
-// Loading a module and creating one instance the way a DAW does (our host tool's library: dlopen, entry, factory,
-// create, initialise), then destroying and unloading, for our deliverables beside the same ZaM plug-in in each
-// format (goal: no slower).
+// What a DAW pays to load our deliverables and make instances of them, beside the same ZaM plug-in (ZamComp, from
+// the zam-plugins package) in each format, in alternating rounds of one run; every figure is the median of the rounds.
+//
+// LoadAndCreate: dlopen + entry + factory, then one instance's create + init (CLAP) or CreateInstance + Initialize
+// (VST3), exactly what `kv_plugin_host --time-load` times (both use kvhost::TimeLoadRounds). The destroy and unload
+// that end each round are not timed.
+//
+// Instances: in a fresh process per round (a fork of this one, so that no earlier round's freed memory is reused),
+// the module loaded first (not counted), then 64 instances made one after the other as a DAW opens a project: create
+// + init + activate (mono, as ZamComp is, 48 kHz, 512 frames, 32-bit). Reported: the first instance's create + init +
+// activate, the 64 creations and activations together, and the resident memory they added per instance. The activation
+// figure is the plug-in's own calls only (CLAP activate; VST3 setupProcessing, setActive, setProcessing); the host
+// tool's per-instance audio buffers (2 channels x 512 floats, 4 KB) are in the memory figure of both plug-ins.
+// KV_BENCH_CLAP / KV_BENCH_VST3 name other builds of our deliverables to measure (an older commit's, say).
 #include <benchmark/benchmark.h>
-
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "load_timing.h"
 #include "main_loop.h"
 #include "module.h"
 
 namespace {
 
-void LoadAndCreate(benchmark::State& state, const char* path) {
-  if (access(path, R_OK) != 0) {
-    state.SkipWithError("not installed");
-    return;
-  }
-  kvhost::MainLoop loop;
+constexpr const char* kPeerClap = "/usr/lib/clap/ZamComp.clap";
+constexpr const char* kPeerVst3 = "/usr/lib/vst3/ZamComp.vst3";
+constexpr int kRounds = 9;
+constexpr int kInstances = 64;
+
+const char* Ours(const char* variable, const char* built) {
+  const char* other = std::getenv(variable);
+  return other != nullptr ? other : built;
+}
+
+kvhost::HostOptions QuietHost() {
   kvhost::HostOptions options;
   options.printPluginLog = false;
+  return options;
+}
+
+void LoadAndCreate(benchmark::State& state, const char* ours, const char* peer) {
+  const bool havePeer = access(peer, R_OK) == 0;
+  kvhost::LoadTiming mine;
+  kvhost::LoadTiming theirs;
   for (auto _ : state) {
-    std::string error;
-    auto module = kvhost::Module::Load(path, loop, options, &error);
-    if (!module) {
-      state.SkipWithError(error.c_str());
-      return;
+    for (int round = 0; round < kRounds; ++round) {
+      std::string error;
+      if (!kvhost::TimeLoadRounds(ours, QuietHost(), -1, 1, &mine, &error) ||
+          (havePeer && !kvhost::TimeLoadRounds(peer, QuietHost(), -1, 1, &theirs, &error))) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
     }
-    auto instance = module->CreateInstance(static_cast<std::size_t>(module->FirstPluginClass()), &error);
-    if (!instance) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    benchmark::DoNotOptimize(instance.get());
+  }
+  state.counters["load_ms"] = kvhost::Median(mine.loadMs);
+  state.counters["create_ms"] = kvhost::Median(mine.createMs);
+  if (havePeer) {
+    state.counters["peer_load_ms"] = kvhost::Median(theirs.loadMs);
+    state.counters["peer_create_ms"] = kvhost::Median(theirs.createMs);
   }
 }
 
-BENCHMARK_CAPTURE(LoadAndCreate, KorvelinClap, KV_CLAP_PATH)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(LoadAndCreate, ZamCompClap, "/usr/lib/clap/ZamComp.clap")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(LoadAndCreate, KorvelinVst3, KV_VST3_PATH)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(LoadAndCreate, ZamCompVst3, "/usr/lib/vst3/ZamComp.vst3")->Unit(benchmark::kMicrosecond);
+struct InstancesRound {
+  double firstMs = 0.0;  // the first instance's create + init + activate
+  double allMs = 0.0;    // the 64 creations and activations
+  double kbEach = 0.0;   // resident memory added per instance
+  bool ok = false;
+};
+
+double ResidentKb() {
+  long pages = 0;
+  long resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+// Runs in the forked child.
+InstancesRound MakeInstances(const char* path) {
+  InstancesRound result;
+  kvhost::MainLoop loop;
+  std::string error;
+  auto module = kvhost::Module::Load(path, loop, QuietHost(), &error);
+  if (!module || module->FirstPluginClass() < 0) return result;
+  const auto cls = static_cast<std::size_t>(module->FirstPluginClass());
+  std::vector<std::unique_ptr<kvhost::Instance>> instances;
+  instances.reserve(kInstances);
+  const double before = ResidentKb();
+  for (int i = 0; i < kInstances; ++i) {
+    auto instance = module->CreateInstance(cls, &error);
+    if (!instance || !instance->Activate(48000.0, 512, {1, 1}, kvhost::SampleSize::k32, &error)) return result;
+    const double ms = instance->CreateMilliseconds() + instance->ActivateMilliseconds();
+    if (i == 0) result.firstMs = ms;
+    result.allMs += ms;
+    instances.push_back(std::move(instance));
+  }
+  result.kbEach = (ResidentKb() - before) / kInstances;
+  result.ok = true;
+  return result;
+}
+
+InstancesRound InFreshProcess(const char* path) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    const InstancesRound round = MakeInstances(path);
+    const ssize_t wrote = write(fds[1], &round, sizeof round);
+    _exit(wrote == static_cast<ssize_t>(sizeof round) ? 0 : 1);  // the instances end with the process
+  }
+  close(fds[1]);
+  InstancesRound round;
+  if (child < 0 || read(fds[0], &round, sizeof round) != static_cast<ssize_t>(sizeof round)) round = {};
+  close(fds[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return round;
+}
+
+void Instances(benchmark::State& state, const char* ours, const char* peer) {
+  const bool havePeer = access(peer, R_OK) == 0;
+  std::vector<double> first, all, kb, peerFirst, peerAll, peerKb;
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      const InstancesRound mine = InFreshProcess(ours);
+      if (!mine.ok) {
+        state.SkipWithError("our instances could not be made");
+        return;
+      }
+      first.push_back(mine.firstMs);
+      all.push_back(mine.allMs);
+      kb.push_back(mine.kbEach);
+      if (!havePeer) continue;
+      const InstancesRound theirs = InFreshProcess(peer);
+      if (!theirs.ok) {
+        state.SkipWithError("the peer's instances could not be made");
+        return;
+      }
+      peerFirst.push_back(theirs.firstMs);
+      peerAll.push_back(theirs.allMs);
+      peerKb.push_back(theirs.kbEach);
+    }
+  }
+  state.counters["first_ms"] = kvhost::Median(first);
+  state.counters["all64_ms"] = kvhost::Median(all);
+  state.counters["kb_each"] = kvhost::Median(kb);
+  if (havePeer) {
+    state.counters["peer_first_ms"] = kvhost::Median(peerFirst);
+    state.counters["peer_all64_ms"] = kvhost::Median(peerAll);
+    state.counters["peer_kb_each"] = kvhost::Median(peerKb);
+  }
+}
+
+BENCHMARK_CAPTURE(LoadAndCreate, Clap, Ours("KV_BENCH_CLAP", KV_CLAP_PATH), kPeerClap)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadAndCreate, Vst3, Ours("KV_BENCH_VST3", KV_VST3_PATH), kPeerVst3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Instances, Clap, Ours("KV_BENCH_CLAP", KV_CLAP_PATH), kPeerClap)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Instances, Vst3, Ours("KV_BENCH_VST3", KV_VST3_PATH), kPeerVst3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,12 +1,17 @@
-// 32 idle instances of a real deliverable beside a desktop of 200 windows, on the host's main loop for six seconds:
-// the longest main-loop iteration (every instance's 20 ms tick runs there, the project-name poll among them), the
-// process's CPU time per second of wall time, and the X connections the plug-in opened. KV_BENCH_CLAP /
-// KV_BENCH_VST3 name other builds of the deliverables to compare.
+// 32 idle instances of a real deliverable beside a desktop of 200 windows, on the host's main loop, no editor open,
+// beside 32 instances of the same ZaM plug-in (ZamComp, from the zam-plugins package) in the same format, in
+// alternating rounds of four seconds each (the figures are medians of the rounds): the longest main-loop iteration
+// (every instance's 20 ms tick runs there, the project-name poll among them), the 99th percentile, the process's CPU
+// time per second of wall time, and the X connections the plug-in opened. title_lookup_ms is one lookup of the
+// host's main-window title on the same desktop (the platform code the plug-in runs, timed here on its own): the part
+// of the longest iteration that is the lookup, which one tick of one instance makes every two seconds for all of them.
+// KV_BENCH_CLAP / KV_BENCH_VST3 name other builds of the deliverables to compare.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,11 +23,17 @@
 #include <thread>
 #include <vector>
 
+#include "load_timing.h"
 #include "main_loop.h"
 #include "module.h"
+#include "platform/main_window.h"
 #include "xvfb_display.h"
 
 namespace {
+
+constexpr int kInstances = 32;
+constexpr int kRounds = 3;
+constexpr auto kRoundTime = std::chrono::seconds(4);
 
 std::atomic<int> xConnects{0};
 
@@ -33,7 +44,41 @@ double CpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void IdleInstances(benchmark::State& state, const char* variable, const char* builtPath) {
+struct IdleRound {
+  double longestMs = 0.0;
+  double p99Ms = 0.0;
+  double cpuPct = 0.0;
+  int xConnects = 0;
+};
+
+// 32 instances of the module's first plug-in, idle on the host's main loop for one round.
+bool RunRound(kvhost::Module& module, kvhost::MainLoop& loop, IdleRound& round, std::string& error) {
+  std::vector<std::unique_ptr<kvhost::Instance>> instances;
+  for (int i = 0; i < kInstances; ++i) {
+    auto instance = module.CreateInstance(static_cast<std::size_t>(module.FirstPluginClass()), &error);
+    if (!instance) return false;
+    instances.push_back(std::move(instance));
+  }
+  xConnects = 0;
+  std::vector<double> iterations;
+  const double cpuBefore = CpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < kRoundTime) {
+    const auto before = std::chrono::steady_clock::now();
+    loop.RunOnce();
+    iterations.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::sort(iterations.begin(), iterations.end());
+  round.longestMs = iterations.back();
+  round.p99Ms = iterations[iterations.size() * 99 / 100];
+  round.cpuPct = 100.0 * (CpuSeconds() - cpuBefore) / wall;
+  round.xConnects = xConnects.load();
+  return true;
+}
+
+void IdleInstances(benchmark::State& state, const char* variable, const char* builtPath, const char* peerPath) {
   const char* override = std::getenv(variable);
   const std::string path = override != nullptr ? override : builtPath;
   testing_support::XvfbDisplay display;
@@ -50,36 +95,53 @@ void IdleInstances(benchmark::State& state, const char* variable, const char* bu
   options.printPluginLog = false;
   std::string error;
   auto module = kvhost::Module::Load(path, loop, options, &error);
+  auto peer = access(peerPath, R_OK) == 0 ? kvhost::Module::Load(peerPath, loop, options, &error) : nullptr;
   if (!module) {
     state.SkipWithError(error.c_str());
     return;
   }
+  std::vector<double> longest, p99, cpu, connects, peerLongest, peerP99, peerCpu, lookups;
   for (auto _ : state) {
-    std::vector<std::unique_ptr<kvhost::Instance>> instances;
-    for (int i = 0; i < 32; ++i) instances.push_back(module->CreateInstance(0, &error));
-    xConnects = 0;
-    std::vector<double> iterations;
-    const double cpuBefore = CpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(6)) {
+    for (int r = 0; r < kRounds; ++r) {
+      IdleRound ours;
+      if (!RunRound(*module, loop, ours, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+      longest.push_back(ours.longestMs);
+      p99.push_back(ours.p99Ms);
+      cpu.push_back(ours.cpuPct);
+      connects.push_back(ours.xConnects);
       const auto before = std::chrono::steady_clock::now();
-      loop.RunOnce();
-      iterations.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      benchmark::DoNotOptimize(platform::FindMainWindowTitle());
+      lookups.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+      IdleRound theirs;
+      if (peer && RunRound(*peer, loop, theirs, error)) {
+        peerLongest.push_back(theirs.longestMs);
+        peerP99.push_back(theirs.p99Ms);
+        peerCpu.push_back(theirs.cpuPct);
+      }
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::sort(iterations.begin(), iterations.end());
-    state.counters["longest_ms"] = iterations.back();
-    state.counters["p99_ms"] = iterations[iterations.size() * 99 / 100];
-    state.counters["cpu_pct_of_core"] = 100.0 * (CpuSeconds() - cpuBefore) / wall;
-    state.counters["x_connects"] = xConnects.load();
-    instances.clear();
+  }
+  state.counters["longest_ms"] = kvhost::Median(longest);
+  state.counters["p99_ms"] = kvhost::Median(p99);
+  state.counters["cpu_pct_of_core"] = kvhost::Median(cpu);
+  state.counters["x_connects"] = kvhost::Median(connects);
+  state.counters["title_lookup_ms"] = kvhost::Median(lookups);
+  if (!peerLongest.empty()) {
+    state.counters["peer_longest_ms"] = kvhost::Median(peerLongest);
+    state.counters["peer_p99_ms"] = kvhost::Median(peerP99);
+    state.counters["peer_cpu_pct_of_core"] = kvhost::Median(peerCpu);
   }
   unsetenv("DISPLAY");
 }
 
-BENCHMARK_CAPTURE(IdleInstances, Clap, "KV_BENCH_CLAP", KV_CLAP_PATH)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(IdleInstances, Vst3, "KV_BENCH_VST3", KV_VST3_PATH)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(IdleInstances, Clap, "KV_BENCH_CLAP", KV_CLAP_PATH, "/usr/lib/clap/ZamComp.clap")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(IdleInstances, Vst3, "KV_BENCH_VST3", KV_VST3_PATH, "/usr/lib/vst3/ZamComp.vst3")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

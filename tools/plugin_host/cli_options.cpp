@@ -50,7 +50,7 @@ const char* CliUsage() {
          "  --one-byte-streams      state streams move one byte per call\n"
          "  --no-run-loop           offer no timers / run loop to the plug-in\n"
          "  --quiet-log             count the plug-in's log lines instead of printing them\n"
-         "  --time-load N           time N rounds of load + create + destroy + unload\n";
+         "  --time-load N           time N rounds of load + create (each round then destroys and unloads, untimed)\n";
 }
 
 std::optional<CliOptions> ParseCli(int argc, const char* const* argv, std::string* error) {

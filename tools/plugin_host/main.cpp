@@ -11,6 +11,7 @@
 
 #include "audio_run.h"
 #include "cli_options.h"
+#include "load_timing.h"
 #include "main_loop.h"
 #include "module.h"
 #include "report.h"
@@ -50,36 +51,24 @@ Layout DefaultLayout(Instance& instance) {
 }
 
 int TimeLoads(const CliOptions& o) {
-  std::vector<double> loads;
-  std::vector<double> creates;
-  MainLoop loop;
-  for (std::uint32_t i = 0; i < o.timeLoad; ++i) {
-    std::string error;
-    auto module = Module::Load(o.path, loop, o.host, &error);
-    if (!module) {
-      Print("error: " + error + "\n");
-      return 1;
-    }
-    const int cls = o.classIndex >= 0 ? o.classIndex : module->FirstPluginClass();
-    auto instance = cls >= 0 ? module->CreateInstance(static_cast<std::size_t>(cls), &error) : nullptr;
-    if (!instance) {
-      Print("error: " + error + "\n");
-      return 1;
-    }
-    loads.push_back(module->LoadMilliseconds());
-    creates.push_back(instance->CreateMilliseconds());
+  LoadTiming timing;
+  std::string error;
+  if (!TimeLoadRounds(o.path, o.host, o.classIndex, o.timeLoad, &timing, &error)) {
+    Print("error: " + error + "\n");
+    return 1;
   }
   auto summary = [](const char* label, std::vector<double> v) {
     const double first = v.front();
     std::sort(v.begin(), v.end());
     return std::string(label) + "first " + Milliseconds(first) + ", min " + Milliseconds(v.front()) + ", median " +
-           Milliseconds(v[v.size() / 2]) + ", max " + Milliseconds(v.back()) + "\n";
+           Milliseconds(Median(v)) + ", max " + Milliseconds(v.back()) + "\n";
   };
-  Print("Timing       " + std::to_string(o.timeLoad) + " rounds of load + create + destroy + unload: " + o.path + "\n");
-  Print(summary("  load       ", loads));
-  Print(summary("  create     ", creates));
+  Print("Timing       " + std::to_string(o.timeLoad) +
+        " rounds of load + create (destroy + unload follow each round, untimed): " + o.path + "\n");
+  Print(summary("  load       ", timing.loadMs));
+  Print(summary("  create     ", timing.createMs));
   std::vector<double> sums;
-  for (std::size_t i = 0; i < loads.size(); ++i) sums.push_back(loads[i] + creates[i]);
+  for (std::size_t i = 0; i < timing.loadMs.size(); ++i) sums.push_back(timing.loadMs[i] + timing.createMs[i]);
   Print(summary("  together   ", sums));
   return 0;
 }
