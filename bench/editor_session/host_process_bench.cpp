@@ -60,8 +60,8 @@ bool OneRound(const std::string& path, EditorShares& shares, std::string& error)
   kvhost::X11Parent parent(640, 480, "Host - Song");
   int width = 0;
   int height = 0;
-  if (!parent.Ok() ||
-      !instance->OpenEditor(parent.Id(), [&parent](int w, int h) { parent.Resize(w, h); }, &width, &height, &error)) {
+  if (!parent.Ok() || !instance->OpenEditor(
+                          parent.Id(), [&parent](int w, int h) { parent.Resize(w, h); }, &width, &height, &error)) {
     return false;
   }
   parent.Resize(width, height);

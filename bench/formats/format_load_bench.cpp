@@ -8,10 +8,11 @@
 // Instances: in a fresh process per round (a fork of this one, so that no earlier round's freed memory is reused),
 // the module loaded first (not counted), then 64 instances made one after the other as a DAW opens a project: create
 // + init + activate (mono, as ZamComp is, 48 kHz, 512 frames, 32-bit). Reported: the first instance's create + init +
-// activate, the 64 creations and activations together, and the resident memory they added per instance. The activation
-// figure is the plug-in's own calls only (CLAP activate; VST3 setupProcessing, setActive, setProcessing); the host
-// tool's per-instance audio buffers (2 channels x 512 floats, 4 KB) are in the memory figure of both plug-ins.
-// KV_BENCH_CLAP / KV_BENCH_VST3 name other builds of our deliverables to measure (an older commit's, say).
+// activate, the 64 creations and activations together and their median, and the resident memory they added per
+// instance. The activation figure is the plug-in's own calls only (CLAP activate; VST3 setupProcessing, setActive,
+// setProcessing); the host tool's per-instance audio buffers (2 channels x 512 floats, 4 KB) are in the memory figure
+// of both plug-ins. KV_BENCH_CLAP / KV_BENCH_VST3 name other builds of our deliverables to measure (an older commit's,
+// say).
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,9 +68,10 @@ void LoadAndCreate(benchmark::State& state, const char* ours, const char* peer) 
 }
 
 struct InstancesRound {
-  double firstMs = 0.0;  // the first instance's create + init + activate
-  double allMs = 0.0;    // the 64 creations and activations
-  double kbEach = 0.0;   // resident memory added per instance
+  double firstMs = 0.0;   // the first instance's create + init + activate
+  double allMs = 0.0;     // the 64 creations and activations
+  double medianMs = 0.0;  // the median of the 64, which a busy machine's preemptions do not move
+  double kbEach = 0.0;    // resident memory added per instance
   bool ok = false;
 };
 
@@ -93,6 +95,7 @@ InstancesRound MakeInstances(const char* path) {
   const auto cls = static_cast<std::size_t>(module->FirstPluginClass());
   std::vector<std::unique_ptr<kvhost::Instance>> instances;
   instances.reserve(kInstances);
+  std::vector<double> each;
   const double before = ResidentKb();
   for (int i = 0; i < kInstances; ++i) {
     auto instance = module->CreateInstance(cls, &error);
@@ -100,9 +103,11 @@ InstancesRound MakeInstances(const char* path) {
     const double ms = instance->CreateMilliseconds() + instance->ActivateMilliseconds();
     if (i == 0) result.firstMs = ms;
     result.allMs += ms;
+    each.push_back(ms);
     instances.push_back(std::move(instance));
   }
   result.kbEach = (ResidentKb() - before) / kInstances;
+  result.medianMs = kvhost::Median(each);
   result.ok = true;
   return result;
 }
@@ -127,7 +132,7 @@ InstancesRound InFreshProcess(const char* path) {
 
 void Instances(benchmark::State& state, const char* ours, const char* peer) {
   const bool havePeer = access(peer, R_OK) == 0;
-  std::vector<double> first, all, kb, peerFirst, peerAll, peerKb;
+  std::vector<double> first, all, median, kb, peerFirst, peerAll, peerMedian, peerKb;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
       const InstancesRound mine = InFreshProcess(ours);
@@ -137,6 +142,7 @@ void Instances(benchmark::State& state, const char* ours, const char* peer) {
       }
       first.push_back(mine.firstMs);
       all.push_back(mine.allMs);
+      median.push_back(mine.medianMs);
       kb.push_back(mine.kbEach);
       if (!havePeer) continue;
       const InstancesRound theirs = InFreshProcess(peer);
@@ -146,15 +152,18 @@ void Instances(benchmark::State& state, const char* ours, const char* peer) {
       }
       peerFirst.push_back(theirs.firstMs);
       peerAll.push_back(theirs.allMs);
+      peerMedian.push_back(theirs.medianMs);
       peerKb.push_back(theirs.kbEach);
     }
   }
   state.counters["first_ms"] = kvhost::Median(first);
   state.counters["all64_ms"] = kvhost::Median(all);
+  state.counters["each_ms"] = kvhost::Median(median);
   state.counters["kb_each"] = kvhost::Median(kb);
   if (havePeer) {
     state.counters["peer_first_ms"] = kvhost::Median(peerFirst);
     state.counters["peer_all64_ms"] = kvhost::Median(peerAll);
+    state.counters["peer_each_ms"] = kvhost::Median(peerMedian);
     state.counters["peer_kb_each"] = kvhost::Median(peerKb);
   }
 }

@@ -5,12 +5,14 @@
 // time per second of wall time, and the X connections the plug-in opened. title_lookup_ms is one lookup of the
 // host's main-window title on the same desktop (the platform code the plug-in runs, timed here on its own): the part
 // of the longest iteration that is the lookup, which one tick of one instance makes every two seconds for all of them.
+// longest_no_poll_ms is the longest iteration of a third round, our instances with "Project name from DAW" off: the
+// ticks' own work without the lookup.
 // KV_BENCH_CLAP / KV_BENCH_VST3 name other builds of the deliverables to compare.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,12 +53,21 @@ struct IdleRound {
   int xConnects = 0;
 };
 
-// 32 instances of the module's first plug-in, idle on the host's main loop for one round.
-bool RunRound(kvhost::Module& module, kvhost::MainLoop& loop, IdleRound& round, std::string& error) {
+// 32 instances of the module's first plug-in, idle on the host's main loop for one round. `withoutNamePoll`: our
+// instances with "Project name from DAW" off, so that no tick looks up the window title.
+bool RunRound(kvhost::Module& module, kvhost::MainLoop& loop, IdleRound& round, std::string& error,
+              bool withoutNamePoll = false) {
   std::vector<std::unique_ptr<kvhost::Instance>> instances;
   for (int i = 0; i < kInstances; ++i) {
     auto instance = module.CreateInstance(static_cast<std::size_t>(module.FirstPluginClass()), &error);
     if (!instance) return false;
+    if (withoutNamePoll) {
+      const auto param = instance->FindParam("Project name from DAW");
+      if (!param || !instance->SetParam(param->id, 0.0, kvhost::ValueKind::kPlain, &error) ||
+          !instance->Flush(&error)) {
+        return false;
+      }
+    }
     instances.push_back(std::move(instance));
   }
   xConnects = 0;
@@ -100,7 +111,7 @@ void IdleInstances(benchmark::State& state, const char* variable, const char* bu
     state.SkipWithError(error.c_str());
     return;
   }
-  std::vector<double> longest, p99, cpu, connects, peerLongest, peerP99, peerCpu, lookups;
+  std::vector<double> longest, p99, cpu, connects, peerLongest, peerP99, peerCpu, lookups, unpolled;
   for (auto _ : state) {
     for (int r = 0; r < kRounds; ++r) {
       IdleRound ours;
@@ -115,6 +126,12 @@ void IdleInstances(benchmark::State& state, const char* variable, const char* bu
       const auto before = std::chrono::steady_clock::now();
       benchmark::DoNotOptimize(platform::FindMainWindowTitle());
       lookups.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+      IdleRound quiet;
+      if (!RunRound(*module, loop, quiet, error, true)) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+      unpolled.push_back(quiet.longestMs);
       IdleRound theirs;
       if (peer && RunRound(*peer, loop, theirs, error)) {
         peerLongest.push_back(theirs.longestMs);
@@ -128,6 +145,7 @@ void IdleInstances(benchmark::State& state, const char* variable, const char* bu
   state.counters["cpu_pct_of_core"] = kvhost::Median(cpu);
   state.counters["x_connects"] = kvhost::Median(connects);
   state.counters["title_lookup_ms"] = kvhost::Median(lookups);
+  state.counters["longest_no_poll_ms"] = kvhost::Median(unpolled);
   if (!peerLongest.empty()) {
     state.counters["peer_longest_ms"] = kvhost::Median(peerLongest);
     state.counters["peer_p99_ms"] = kvhost::Median(peerP99);
