@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_process.h"
 #include "load_timing.h"
 #include "main_loop.h"
 #include "module.h"
@@ -72,8 +73,7 @@ bool OneRound(const std::string& path, EditorShares& shares, std::string& error)
 }
 
 void BM_HostProcessWithEditor(benchmark::State& state) {
-  const char* other = std::getenv("KV_BENCH_CLAP");
-  const std::string ours = other != nullptr ? other : KV_CLAP_PATH;
+  const std::string ours = bench_support::DeliverablePath("KV_BENCH_CLAP", KV_CLAP_PATH);
   const std::string peer = "/usr/lib/clap/ZaMaximX2.clap";
   const bool havePeer = access(peer.c_str(), R_OK) == 0;
   testing_support::XvfbDisplay display;

@@ -9,20 +9,21 @@
 // the module loaded first (not counted), then 64 instances made one after the other as a DAW opens a project: create
 // + init + activate (mono, as ZamComp is, 48 kHz, 512 frames, 32-bit). Reported: the first instance's create + init +
 // activate, the 64 creations and activations together and their median, and the resident memory they added per
-// instance. The activation figure is the plug-in's own calls only (CLAP activate; VST3 setupProcessing, setActive,
-// setProcessing); the host tool's per-instance audio buffers (2 channels x 512 floats, 4 KB) are in the memory figure
-// of both plug-ins. KV_BENCH_CLAP / KV_BENCH_VST3 name other builds of our deliverables to measure (an older commit's,
-// say).
+// instance; cpu_first_ms and cpu_each_ms are the first and the median in the thread's CPU time, the host tool's side of
+// the calls included, which a busy machine's preemptions do not move. The activation figure is the plug-in's own calls
+// only (CLAP activate; VST3 setupProcessing, setActive, setProcessing); the host tool's per-instance audio buffers (2
+// channels x 512 floats, 4 KB) are in the memory figure of both plug-ins. KV_BENCH_CLAP / KV_BENCH_VST3 name other
+// builds of our deliverables to measure (an older commit's, say).
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_process.h"
 #include "load_timing.h"
 #include "main_loop.h"
 #include "module.h"
@@ -33,11 +34,6 @@ constexpr const char* kPeerClap = "/usr/lib/clap/ZamComp.clap";
 constexpr const char* kPeerVst3 = "/usr/lib/vst3/ZamComp.vst3";
 constexpr int kRounds = 9;
 constexpr int kInstances = 64;
-
-const char* Ours(const char* variable, const char* built) {
-  const char* other = std::getenv(variable);
-  return other != nullptr ? other : built;
-}
 
 kvhost::HostOptions QuietHost() {
   kvhost::HostOptions options;
@@ -68,10 +64,12 @@ void LoadAndCreate(benchmark::State& state, const char* ours, const char* peer) 
 }
 
 struct InstancesRound {
-  double firstMs = 0.0;   // the first instance's create + init + activate
-  double allMs = 0.0;     // the 64 creations and activations
-  double medianMs = 0.0;  // the median of the 64, which a busy machine's preemptions do not move
-  double kbEach = 0.0;    // resident memory added per instance
+  double firstMs = 0.0;      // the first instance's create + init + activate
+  double allMs = 0.0;        // the 64 creations and activations
+  double medianMs = 0.0;     // the median of the 64, which a busy machine's preemptions do not move
+  double cpuFirstMs = 0.0;   // the same two in the thread's CPU time (host calls included), which preemptions do not
+  double cpuMedianMs = 0.0;  // count at all
+  double kbEach = 0.0;       // resident memory added per instance
   bool ok = false;
 };
 
@@ -83,6 +81,12 @@ double ResidentKb() {
     std::fclose(f);
   }
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 
 // Runs in the forked child.
@@ -97,9 +101,13 @@ InstancesRound MakeInstances(const char* path) {
   instances.reserve(kInstances);
   std::vector<double> each;
   const double before = ResidentKb();
+  std::vector<double> eachCpu;
   for (int i = 0; i < kInstances; ++i) {
+    const double cpuStart = ThreadCpuMs();
     auto instance = module->CreateInstance(cls, &error);
     if (!instance || !instance->Activate(48000.0, 512, {1, 1}, kvhost::SampleSize::k32, &error)) return result;
+    eachCpu.push_back(ThreadCpuMs() - cpuStart);
+    if (i == 0) result.cpuFirstMs = eachCpu.back();
     const double ms = instance->CreateMilliseconds() + instance->ActivateMilliseconds();
     if (i == 0) result.firstMs = ms;
     result.allMs += ms;
@@ -108,34 +116,18 @@ InstancesRound MakeInstances(const char* path) {
   }
   result.kbEach = (ResidentKb() - before) / kInstances;
   result.medianMs = kvhost::Median(each);
+  result.cpuMedianMs = kvhost::Median(eachCpu);
   result.ok = true;
   return result;
 }
 
-InstancesRound InFreshProcess(const char* path) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    const InstancesRound round = MakeInstances(path);
-    const ssize_t wrote = write(fds[1], &round, sizeof round);
-    _exit(wrote == static_cast<ssize_t>(sizeof round) ? 0 : 1);  // the instances end with the process
-  }
-  close(fds[1]);
-  InstancesRound round;
-  if (child < 0 || read(fds[0], &round, sizeof round) != static_cast<ssize_t>(sizeof round)) round = {};
-  close(fds[0]);
-  if (child > 0) waitpid(child, nullptr, 0);
-  return round;
-}
-
 void Instances(benchmark::State& state, const char* ours, const char* peer) {
   const bool havePeer = access(peer, R_OK) == 0;
-  std::vector<double> first, all, median, kb, peerFirst, peerAll, peerMedian, peerKb;
+  std::vector<double> first, all, median, kb, cpuFirst, cpuMedian;
+  std::vector<double> peerFirst, peerAll, peerMedian, peerKb, peerCpuFirst, peerCpuMedian;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      const InstancesRound mine = InFreshProcess(ours);
+      const InstancesRound mine = bench_support::InFreshProcess<InstancesRound>([&] { return MakeInstances(ours); });
       if (!mine.ok) {
         state.SkipWithError("our instances could not be made");
         return;
@@ -143,9 +135,11 @@ void Instances(benchmark::State& state, const char* ours, const char* peer) {
       first.push_back(mine.firstMs);
       all.push_back(mine.allMs);
       median.push_back(mine.medianMs);
+      cpuFirst.push_back(mine.cpuFirstMs);
+      cpuMedian.push_back(mine.cpuMedianMs);
       kb.push_back(mine.kbEach);
       if (!havePeer) continue;
-      const InstancesRound theirs = InFreshProcess(peer);
+      const InstancesRound theirs = bench_support::InFreshProcess<InstancesRound>([&] { return MakeInstances(peer); });
       if (!theirs.ok) {
         state.SkipWithError("the peer's instances could not be made");
         return;
@@ -153,31 +147,37 @@ void Instances(benchmark::State& state, const char* ours, const char* peer) {
       peerFirst.push_back(theirs.firstMs);
       peerAll.push_back(theirs.allMs);
       peerMedian.push_back(theirs.medianMs);
+      peerCpuFirst.push_back(theirs.cpuFirstMs);
+      peerCpuMedian.push_back(theirs.cpuMedianMs);
       peerKb.push_back(theirs.kbEach);
     }
   }
   state.counters["first_ms"] = kvhost::Median(first);
   state.counters["all64_ms"] = kvhost::Median(all);
   state.counters["each_ms"] = kvhost::Median(median);
+  state.counters["cpu_first_ms"] = kvhost::Median(cpuFirst);
+  state.counters["cpu_each_ms"] = kvhost::Median(cpuMedian);
   state.counters["kb_each"] = kvhost::Median(kb);
   if (havePeer) {
     state.counters["peer_first_ms"] = kvhost::Median(peerFirst);
     state.counters["peer_all64_ms"] = kvhost::Median(peerAll);
     state.counters["peer_each_ms"] = kvhost::Median(peerMedian);
+    state.counters["peer_cpu_first_ms"] = kvhost::Median(peerCpuFirst);
+    state.counters["peer_cpu_each_ms"] = kvhost::Median(peerCpuMedian);
     state.counters["peer_kb_each"] = kvhost::Median(peerKb);
   }
 }
 
-BENCHMARK_CAPTURE(LoadAndCreate, Clap, Ours("KV_BENCH_CLAP", KV_CLAP_PATH), kPeerClap)
+BENCHMARK_CAPTURE(LoadAndCreate, Clap, bench_support::DeliverablePath("KV_BENCH_CLAP", KV_CLAP_PATH), kPeerClap)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LoadAndCreate, Vst3, Ours("KV_BENCH_VST3", KV_VST3_PATH), kPeerVst3)
+BENCHMARK_CAPTURE(LoadAndCreate, Vst3, bench_support::DeliverablePath("KV_BENCH_VST3", KV_VST3_PATH), kPeerVst3)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Instances, Clap, Ours("KV_BENCH_CLAP", KV_CLAP_PATH), kPeerClap)
+BENCHMARK_CAPTURE(Instances, Clap, bench_support::DeliverablePath("KV_BENCH_CLAP", KV_CLAP_PATH), kPeerClap)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Instances, Vst3, Ours("KV_BENCH_VST3", KV_VST3_PATH), kPeerVst3)
+BENCHMARK_CAPTURE(Instances, Vst3, bench_support::DeliverablePath("KV_BENCH_VST3", KV_VST3_PATH), kPeerVst3)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

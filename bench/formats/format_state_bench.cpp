@@ -13,9 +13,6 @@
 // The saved bytes must equal the restored ones. No peer keeps such a state. KV_BENCH_CLAP / KV_BENCH_VST3 name other
 // builds of our deliverables to measure (an older commit's, say).
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_process.h"
 #include "load_timing.h"
 #include "main_loop.h"
 #include "module.h"
@@ -33,11 +31,6 @@
 namespace {
 
 constexpr int kRounds = 3;
-
-const char* Ours(const char* variable, const char* built) {
-  const char* other = std::getenv(variable);
-  return other != nullptr ? other : built;
-}
 
 // A line of /proc/self/status in KB ("VmHWM", "VmRSS").
 double StatusKb(const char* key) {
@@ -103,24 +96,6 @@ StateRound RestoreAndSave(const char* path, const kvhost::StateBlob& saved) {
   return result;
 }
 
-StateRound InFreshProcess(const char* path, const kvhost::StateBlob& saved) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    const StateRound round = RestoreAndSave(path, saved);
-    const ssize_t wrote = write(fds[1], &round, sizeof round);
-    _exit(wrote == static_cast<ssize_t>(sizeof round) ? 0 : 1);
-  }
-  close(fds[1]);
-  StateRound round;
-  if (child < 0 || read(fds[0], &round, sizeof round) != static_cast<ssize_t>(sizeof round)) round = {};
-  close(fds[0]);
-  if (child > 0) waitpid(child, nullptr, 0);
-  return round;
-}
-
 // Argument: work-log entries.
 void StateThroughPlugin(benchmark::State& state, const char* path) {
   testing_support::StateItems items;
@@ -138,7 +113,7 @@ void StateThroughPlugin(benchmark::State& state, const char* path) {
   std::vector<double> restoreMs, saveMs, restorePeak, restoreKept, savePeak;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      const StateRound r = InFreshProcess(path, saved);
+      const StateRound r = bench_support::InFreshProcess<StateRound>([&] { return RestoreAndSave(path, saved); });
       if (!r.ok) {
         state.SkipWithError("the state did not restore and save back unchanged");
         return;
@@ -158,13 +133,13 @@ void StateThroughPlugin(benchmark::State& state, const char* path) {
   state.counters["save_peak_x"] = kvhost::Median(savePeak);
 }
 
-BENCHMARK_CAPTURE(StateThroughPlugin, Clap, Ours("KV_BENCH_CLAP", KV_CLAP_PATH))
+BENCHMARK_CAPTURE(StateThroughPlugin, Clap, bench_support::DeliverablePath("KV_BENCH_CLAP", KV_CLAP_PATH))
     ->Arg(100'000)
     ->Arg(200'000)
     ->Arg(1'000'000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(StateThroughPlugin, Vst3, Ours("KV_BENCH_VST3", KV_VST3_PATH))
+BENCHMARK_CAPTURE(StateThroughPlugin, Vst3, bench_support::DeliverablePath("KV_BENCH_VST3", KV_VST3_PATH))
     ->Arg(100'000)
     ->Arg(200'000)
     ->Arg(1'000'000)

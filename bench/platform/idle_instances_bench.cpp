@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_process.h"
 #include "load_timing.h"
 #include "main_loop.h"
 #include "module.h"
@@ -90,8 +91,7 @@ bool RunRound(kvhost::Module& module, kvhost::MainLoop& loop, IdleRound& round, 
 }
 
 void IdleInstances(benchmark::State& state, const char* variable, const char* builtPath, const char* peerPath) {
-  const char* override = std::getenv(variable);
-  const std::string path = override != nullptr ? override : builtPath;
+  const std::string path = bench_support::DeliverablePath(variable, builtPath);
   testing_support::XvfbDisplay display;
   if (display.Name().empty()) {
     state.SkipWithError("Xvfb did not start");

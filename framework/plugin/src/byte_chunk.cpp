@@ -80,7 +80,7 @@ int ByteChunk::GetFloat64(double& value, int pos) const { return Read(bytes_, va
 int ByteChunk::GetString(std::string& text, int pos) const {
   std::string_view view;
   const int next = GetStringView(view, pos);
-  text.assign(view);
+  if (next >= 0) text.assign(view);
   return next;
 }
 
