@@ -58,7 +58,8 @@ class Param {
   // Sets the plain value through the parameter's own rounding and range. A NaN changes nothing. [thread-safe]
   void Set(double value) noexcept;
   void SetToDefault() noexcept { Set(default_); }
-  // Rounding and range without storing: whole numbers for bool, int and enum; every kind clamped to its range.
+  // Rounding and range without storing: whole numbers for bool, int and enum; every kind clamped to its range; a
+  // zero without its sign.
   double Constrain(double value) const noexcept;
 
   double ToNormalized(double plain) const noexcept;
