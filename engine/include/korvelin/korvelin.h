@@ -135,6 +135,8 @@ class Korvelin final : public fw::Plugin, public OverlayHost {
   void LoadLanguageAtConstruction();
   void InstallEditorFunctions();
   void SetStatus(const char* key);
+  // The person's name of a fresh instance: USER, else USERNAME, else "Me".
+  static std::string DefaultPersonName();
   // The saved state changed (work log, names, album link, logo, team file): the host hears of it from the idle step,
   // so that a DAW closed after an hour of counting asks to save that hour.
   void NoteStateChange() { stateChangePending = true; }
