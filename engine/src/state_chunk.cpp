@@ -47,7 +47,14 @@ int Korvelin::UnserializeState(const fw::ByteChunk& chunk, int startPos) {
   // a failure while preparing (out of memory) leaves the instance exactly as it was.
   std::int32_t version = 0;
   int pos = startPos < 0 ? -1 : chunk.GetInt32(version, startPos);
-  if (pos < 0 || version != kStateChunkVersion) return -1;
+  if (pos < 0) return -1;
+  if (version > kStateChunkVersion) {
+    // A newer version's state is no less refused, but it is not lost: it is saved back as it came until the user
+    // changes something here (the rule is where NoteStateChange is declared).
+    KeepRefusedState(chunk, startPos);
+    return -1;
+  }
+  if (version != kStateChunkVersion) return -1;
   double carried = 0.0;
   pos = chunk.GetFloat64(carried, pos);
   std::string projectName, logText, personName, teamFilePath, logo;
@@ -89,6 +96,7 @@ int Korvelin::UnserializeState(const fw::ByteChunk& chunk, int startPos) {
   if (personName.empty()) personName = DefaultPersonName();
 
   // Phase 2: apply. Only moves and stores from here on.
+  DropKeptState();
   {
     double now = platform::Services::Current().SteadySeconds();
     std::lock_guard<std::mutex> lock(projectMutex);

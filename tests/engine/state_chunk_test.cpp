@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -269,6 +270,95 @@ TEST_F(StateChunkTest, ARestoreOverAnotherProjectLeavesWhatAFreshInstanceGets) {
   EXPECT_EQ(saved.params, (std::vector<double>{0, 0, 0, 40, 0, 5, 1, 0, 0, 0, 0, 0}));
   EXPECT_EQ(held->LogoImage().width, 0);
   EXPECT_TRUE(held->LogoImage().pixels.empty());
+}
+
+// A state of a newer version is refused, yet kept: the host saves it back as it came until the user changes
+// something in the instance (what counts is stated in the plug-in's header).
+TEST_F(StateChunkTest, ANewerStateIsSavedAsItCameUntilTheUserChangesSomething) {
+  StateItems own;
+  own.projectName = "Own";
+  own.workLogText = "KORVELIN-LOG\t1\nE\tr1\tAnn\t100.000\t200.000\t0\t200.000\t\n";
+  own.teamFilePath = "/srv/team.tsv";
+  own.logoPath = "/no/such/logo.png";
+  own.albumLink = kAlbum;
+  StateItems newerItems = own;
+  newerItems.version = 2;
+  newerItems.projectName = "Saved by a newer version";
+  fw::ByteChunk newer = BuildChunk(newerItems);
+  newer.PutBytes(std::vector<std::uint8_t>{0xAA, 0xBB, 0xCC});  // whatever else it holds
+  services_.windows = {testing_support::Window("Host - Window Song", 900, 600)};
+
+  korvelin::OverlayViewState vs;
+  struct Case {
+    const char* what;
+    std::function<void(Korvelin&)> act;
+    bool keeps;
+  };
+  const Case cases[] = {
+      {"nothing", [](Korvelin&) {}, true},
+      {"idle steps that take the project name from the window",
+       [&](Korvelin& k) {
+         for (int i = 0; i < 30; ++i) Tick(0.1, k);
+         ASSERT_EQ(k.GetProjectName(), "Window Song");
+       },
+       true},
+      {"a parameter set to the value it has", [](Korvelin& k) { k.GetParam(korvelin::kParamHourlyRate)->Set(50.0); },
+       true},
+      {"the editor opened, resized, paged and closed",
+       [](Korvelin& k) {
+         OpenFakeEditor(k)->Resize(840, 468, 1.5f, true);
+         k.OpenSettings();
+         k.SelectPage(static_cast<int>(korvelin::OverlayPage::Album));
+         k.CloseEditor();
+       },
+       true},
+      {"the album table opened", [&](Korvelin& k) { k.OpenAlbumTable(vs); }, true},
+      {"a refused state of no newer version",
+       [](Korvelin& k) { k.UnserializeState(fw::ByteChunk(std::vector<std::uint8_t>(300, 0xA5)), 0); }, true},
+      {"a parameter set by the host", [](Korvelin& k) { k.GetParam(korvelin::kParamHourlyRate)->Set(51.0); }, false},
+      {"a parameter set in the editor", [](Korvelin& k) { k.SetParameterFromUI(korvelin::kParamCountdownMode, 1.0); },
+       false},
+      {"a comment", [](Korvelin& k) { k.SetLogCellText("r1", 5, "mixed"); }, false},
+      {"the person's name", [](Korvelin& k) { k.SetPersonName("Bo"); }, false},
+      {"a typed project name", [](Korvelin& k) { k.SetCustomProjectName("Typed"); }, false},
+      {"the song title", [](Korvelin& k) { k.SetSongTitle("Title"); }, false},
+      {"the team file unlinked", [&](Korvelin& k) { k.UnlinkTeamFile(vs); }, false},
+      {"the album unlinked", [&](Korvelin& k) { k.UnlinkAlbumTable(vs); }, false},
+      {"the logo forgotten", [&](Korvelin& k) { k.ClearPdfLogo(vs); }, false},
+      {"the work log reset", [](Korvelin& k) { k.ResetWorkLog(); }, false},
+      {"a state restored", [&](Korvelin& k) { ASSERT_GT(Restore(k, own), 0); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto k = Make();
+    ASSERT_GT(Restore(*k, own), 0);
+    const std::vector<std::uint8_t> ownBytes = Save(*k).Bytes();
+    EXPECT_EQ(k->UnserializeState(newer, 0), -1);
+    ASSERT_NE(k->KeptStateToSave(), nullptr);
+    EXPECT_EQ(*k->KeptStateToSave(), newer.Bytes());
+    EXPECT_EQ(Save(*k).Bytes(), ownBytes) << "the refusal changed the instance";
+    c.act(*k);
+    if (c.keeps) {
+      ASSERT_NE(k->KeptStateToSave(), nullptr);
+      EXPECT_EQ(*k->KeptStateToSave(), newer.Bytes());
+    } else {
+      EXPECT_EQ(k->KeptStateToSave(), nullptr);
+    }
+  }
+
+  // Time counted: an instance whose timer ran when the newer state came gives it up at its next counted step. A
+  // second newer state replaces the first.
+  auto k = Make();
+  SetRunning(*k, true);
+  Tick(0.1, *k);
+  EXPECT_EQ(k->UnserializeState(newer, 0), -1);
+  newerItems.projectName = "Another";
+  EXPECT_EQ(k->UnserializeState(BuildChunk(newerItems), 0), -1);
+  ASSERT_NE(k->KeptStateToSave(), nullptr);
+  EXPECT_EQ(*k->KeptStateToSave(), BuildChunk(newerItems).Bytes());
+  Tick(0.1, *k);
+  Tick(0.1, *k);
+  EXPECT_EQ(k->KeptStateToSave(), nullptr);
 }
 
 TEST_F(StateChunkTest, CarriedSecondsThatAreNoDurationRestoreAsZero) {

@@ -1,5 +1,7 @@
 // Restoring state into an instance that already holds a project, as hosts do for presets, A/B compare, undo, pasted
-// plug-in state and revert: the instance becomes exactly what the state makes of a fresh instance.
+// plug-in state and revert: the instance becomes exactly what the state makes of a fresh instance. And a state of a
+// newer version, which this version refuses, is not lost: the host's saves give it back as it came until the user
+// changes something in the instance.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -45,6 +47,12 @@ class RestoreTest : public DeliverableTest {
     blob.component = bytes;
     std::string error;
     EXPECT_TRUE(instance.LoadState(blob, &error)) << error;
+  }
+  static bool TryLoad(kvhost::Instance& instance, const std::vector<std::uint8_t>& bytes) {
+    kvhost::StateBlob blob;
+    blob.component = bytes;
+    std::string error;
+    return instance.LoadState(blob, &error);
   }
   // Lets the host's timers run until the plug-ins' idle steps have run many times.
   void RunIdleSteps(int ticks) {
@@ -111,6 +119,39 @@ TEST_P(RestoreTest, ARestoreOverAnotherProjectSavesWhatAFreshInstanceSaves) {
     if (IsVst3()) {
       EXPECT_EQ(view.wrapperBypass, 0);
     }
+  }
+}
+
+TEST_P(RestoreTest, ANewerVersionsStateIsSavedAsItCameUntilTheUserChangesSomething) {
+  std::vector<std::uint8_t> newer = MakeState("Saved by version 2", "KORVELIN-LOG\t1\n", 70, kAlbum);
+  newer[0] = 2;
+  newer.insert(newer.end(), {'m', 'o', 'r', 'e'});  // whatever else the newer version keeps
+  const std::vector<std::uint8_t> good = MakeState("Version 1", "KORVELIN-LOG\t1\n", 80);
+
+  Load();
+  auto instance = Create();
+  Activate(*instance);
+  SetValue(*instance, kHourlyRate, 64);
+  EXPECT_FALSE(TryLoad(*instance, newer)) << "the refusal stays";
+  EXPECT_EQ(Save(*instance).component, newer);
+  RunIdleSteps(20);
+  SetValue(*instance, kHourlyRate, 64);  // the value it has: no change
+  if (IsVst3()) SetValue(*instance, kVst3Bypass, 0);
+  EXPECT_EQ(Save(*instance).component, newer) << "saved again, after idle steps and values set as they were";
+
+  SetValue(*instance, kHourlyRate, 65);
+  const StateView changed = SavedState(*instance);
+  ASSERT_TRUE(changed.ok) << "the instance's own state once the user changed something";
+  EXPECT_EQ(changed.params[kHourlyRate], 65.0);
+
+  // A state this version reads ends the keeping too, and so does the VST3 bypass, a value the host sets.
+  EXPECT_FALSE(TryLoad(*instance, newer));
+  LoadOk(*instance, good);
+  EXPECT_EQ(SavedState(*instance).projectName, "Version 1");
+  if (IsVst3()) {
+    EXPECT_FALSE(TryLoad(*instance, newer));
+    SetValue(*instance, kVst3Bypass, 1);
+    EXPECT_EQ(SavedState(*instance).wrapperBypass, 1);
   }
 }
 

@@ -60,7 +60,10 @@ double Param::Constrain(double value) const noexcept {
 
 void Param::Set(double value) noexcept {
   if (std::isnan(value)) return;
-  value_.store(Constrain(value), std::memory_order_relaxed);
+  const double constrained = Constrain(value);
+  if (value_.exchange(constrained, std::memory_order_relaxed) != constrained) {
+    changes_.fetch_add(1, std::memory_order_relaxed);
+  }
 }
 
 double Param::ToNormalized(double plain) const noexcept {

@@ -46,6 +46,10 @@ TResult Vst3Plugin::GetState(IBStream* stream) {
   ByteChunk chunk;
   {
     UiLock lock(UiMutex());
+    // A kept state is the whole state as it came, the wrapper's data of its own included.
+    if (const std::vector<std::uint8_t>* kept = plugin_->KeptStateToSave()) {
+      return WriteAll(stream, *kept) ? kResultOk : kResultFalse;
+    }
     if (!plugin_->SerializeState(chunk)) return kResultFalse;
   }
   chunk.PutInt32(bypass_.load(std::memory_order_relaxed) >= 0.5 ? 1 : 0);
