@@ -8,6 +8,7 @@
 #include "fw/number_text.h"
 #include "korvelin/album.h"
 #include "korvelin/tab_fields.h"
+#include "platform/large_memory.h"
 #include "platform/services.h"
 
 namespace korvelin {
@@ -40,7 +41,8 @@ std::string WriteAlbumTable(const std::vector<AlbumSong>& songs) {
 namespace {
 
 // Where each song id stands in the list being read: open addressing over the songs' own ids, so that a table of
-// hundreds of thousands of songs costs one array of indices and no node or key copy per song.
+// hundreds of thousands of songs costs one array of slots and no node or key copy per song. A slot keeps half of
+// its id's hash beside the index, so that probing past other songs' slots touches neither those songs nor their ids.
 class SongIdIndex {
  public:
   // Room for `songs` ids at a load of at most one half.
@@ -51,19 +53,23 @@ class SongIdIndex {
   }
   // The index of the song with this id, or, when there is none, `next` after recording it as that song's.
   std::size_t FindOrAdd(const std::vector<AlbumSong>& songs, std::string_view id, std::size_t next) {
+    const std::size_t hash = std::hash<std::string_view>{}(id);
+    const auto tag = static_cast<std::uint64_t>(hash >> 32) << 32;
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = std::hash<std::string_view>{}(id) & mask;; i = (i + 1) & mask) {
-      if (slots_[i] == kEmpty) {
-        slots_[i] = static_cast<std::uint32_t>(next);
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const std::uint64_t slot = slots_[i];
+      if (slot == kEmpty) {
+        slots_[i] = tag | static_cast<std::uint32_t>(next);
         return next;
       }
-      if (songs[slots_[i]].songId == id) return slots_[i];
+      const auto index = static_cast<std::uint32_t>(slot);
+      if ((slot & ~std::uint64_t{0xffffffffu}) == tag && songs[index].songId == id) return index;
     }
   }
 
  private:
-  static constexpr std::uint32_t kEmpty = 0xffffffffu;
-  std::vector<std::uint32_t> slots_;
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+  std::vector<std::uint64_t> slots_;
 };
 
 constexpr std::string_view kSongRowStart = "S\t";
@@ -83,6 +89,7 @@ std::vector<AlbumSong> ParseAlbumTable(std::string_view text) {
   ForEachLineStartingWith(text, kSongRowStart, [&rows](std::string_view) { ++rows; });
   if (rows >= 0xffffffffu) return songs;  // no chunk holds four billion rows
   songs.reserve(rows);
+  platform::PreferLargePages(songs.data(), songs.capacity() * sizeof(AlbumSong));
   SongIdIndex indexById(rows);
   std::array<std::string_view, kSongFields> fields;
   ForEachLineStartingWith(text, kSongRowStart, [&](std::string_view line) {
