@@ -19,6 +19,7 @@
 #include "load_timing.h"
 #include "main_loop.h"
 #include "module.h"
+#include "round_medians.h"
 #include "x11_parent.h"
 #include "xvfb_display.h"
 
@@ -94,16 +95,16 @@ void BM_HostProcessWithEditor(benchmark::State& state) {
       }
     }
   }
-  const double closed = kvhost::Median(mine.closed);
-  const double open = kvhost::Median(mine.open);
-  state.counters["process_pct_closed"] = closed;
-  state.counters["process_pct_open"] = open;
-  state.counters["editor_pct"] = open - closed;
-  if (havePeer) {
-    state.counters["peer_process_pct_closed"] = kvhost::Median(theirs.closed);
-    state.counters["peer_process_pct_open"] = kvhost::Median(theirs.open);
-    state.counters["peer_editor_pct"] = kvhost::Median(theirs.open) - kvhost::Median(theirs.closed);
-  }
+  auto report = [&state](const EditorShares& shares, const std::string& prefix) {
+    bench_support::RoundMedians figures;
+    for (double pct : shares.closed) figures.Add("process_pct_closed", pct);
+    for (double pct : shares.open) figures.Add("process_pct_open", pct);
+    figures.Report(state, prefix);
+    state.counters[prefix + "editor_pct"] =
+        figures.MedianOf("process_pct_open") - figures.MedianOf("process_pct_closed");
+  };
+  report(mine, "");
+  if (havePeer) report(theirs, "peer_");
   unsetenv("DISPLAY");
 }
 BENCHMARK(BM_HostProcessWithEditor)->Iterations(1)->Unit(benchmark::kMillisecond);

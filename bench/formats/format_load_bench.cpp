@@ -27,6 +27,7 @@
 #include "load_timing.h"
 #include "main_loop.h"
 #include "module.h"
+#include "round_medians.h"
 
 namespace {
 
@@ -43,24 +44,25 @@ kvhost::HostOptions QuietHost() {
 
 void LoadAndCreate(benchmark::State& state, const char* ours, const char* peer) {
   const bool havePeer = access(peer, R_OK) == 0;
-  kvhost::LoadTiming mine;
-  kvhost::LoadTiming theirs;
+  bench_support::RoundMedians mine;
+  bench_support::RoundMedians theirs;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      std::string error;
-      if (!kvhost::TimeLoadRounds(ours, QuietHost(), -1, 1, &mine, &error) ||
-          (havePeer && !kvhost::TimeLoadRounds(peer, QuietHost(), -1, 1, &theirs, &error))) {
-        state.SkipWithError(error.c_str());
-        return;
+      for (const bool peerRound : {false, true}) {
+        if (peerRound && !havePeer) continue;
+        kvhost::LoadTiming timing;
+        std::string error;
+        if (!kvhost::TimeLoadRounds(peerRound ? peer : ours, QuietHost(), -1, 1, &timing, &error)) {
+          state.SkipWithError(error.c_str());
+          return;
+        }
+        (peerRound ? theirs : mine).Add("load_ms", timing.loadMs.front());
+        (peerRound ? theirs : mine).Add("create_ms", timing.createMs.front());
       }
     }
   }
-  state.counters["load_ms"] = kvhost::Median(mine.loadMs);
-  state.counters["create_ms"] = kvhost::Median(mine.createMs);
-  if (havePeer) {
-    state.counters["peer_load_ms"] = kvhost::Median(theirs.loadMs);
-    state.counters["peer_create_ms"] = kvhost::Median(theirs.createMs);
-  }
+  mine.Report(state);
+  theirs.Report(state, "peer_");
 }
 
 struct InstancesRound {
@@ -123,49 +125,32 @@ InstancesRound MakeInstances(const char* path) {
 
 void Instances(benchmark::State& state, const char* ours, const char* peer) {
   const bool havePeer = access(peer, R_OK) == 0;
-  std::vector<double> first, all, median, kb, cpuFirst, cpuMedian;
-  std::vector<double> peerFirst, peerAll, peerMedian, peerKb, peerCpuFirst, peerCpuMedian;
+  bench_support::RoundMedians mine;
+  bench_support::RoundMedians theirs;
+  auto add = [](bench_support::RoundMedians& figures, const InstancesRound& round) {
+    figures.Add("first_ms", round.firstMs);
+    figures.Add("all64_ms", round.allMs);
+    figures.Add("each_ms", round.medianMs);
+    figures.Add("cpu_first_ms", round.cpuFirstMs);
+    figures.Add("cpu_each_ms", round.cpuMedianMs);
+    figures.Add("kb_each", round.kbEach);
+  };
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      const InstancesRound mine = bench_support::InFreshProcess<InstancesRound>([&] { return MakeInstances(ours); });
-      if (!mine.ok) {
-        state.SkipWithError("our instances could not be made");
-        return;
+      for (const bool peerRound : {false, true}) {
+        if (peerRound && !havePeer) continue;
+        const char* path = peerRound ? peer : ours;
+        const InstancesRound r = bench_support::InFreshProcess<InstancesRound>([&] { return MakeInstances(path); });
+        if (!r.ok) {
+          state.SkipWithError(peerRound ? "the peer's instances could not be made" : "our instances could not be made");
+          return;
+        }
+        add(peerRound ? theirs : mine, r);
       }
-      first.push_back(mine.firstMs);
-      all.push_back(mine.allMs);
-      median.push_back(mine.medianMs);
-      cpuFirst.push_back(mine.cpuFirstMs);
-      cpuMedian.push_back(mine.cpuMedianMs);
-      kb.push_back(mine.kbEach);
-      if (!havePeer) continue;
-      const InstancesRound theirs = bench_support::InFreshProcess<InstancesRound>([&] { return MakeInstances(peer); });
-      if (!theirs.ok) {
-        state.SkipWithError("the peer's instances could not be made");
-        return;
-      }
-      peerFirst.push_back(theirs.firstMs);
-      peerAll.push_back(theirs.allMs);
-      peerMedian.push_back(theirs.medianMs);
-      peerCpuFirst.push_back(theirs.cpuFirstMs);
-      peerCpuMedian.push_back(theirs.cpuMedianMs);
-      peerKb.push_back(theirs.kbEach);
     }
   }
-  state.counters["first_ms"] = kvhost::Median(first);
-  state.counters["all64_ms"] = kvhost::Median(all);
-  state.counters["each_ms"] = kvhost::Median(median);
-  state.counters["cpu_first_ms"] = kvhost::Median(cpuFirst);
-  state.counters["cpu_each_ms"] = kvhost::Median(cpuMedian);
-  state.counters["kb_each"] = kvhost::Median(kb);
-  if (havePeer) {
-    state.counters["peer_first_ms"] = kvhost::Median(peerFirst);
-    state.counters["peer_all64_ms"] = kvhost::Median(peerAll);
-    state.counters["peer_each_ms"] = kvhost::Median(peerMedian);
-    state.counters["peer_cpu_first_ms"] = kvhost::Median(peerCpuFirst);
-    state.counters["peer_cpu_each_ms"] = kvhost::Median(peerCpuMedian);
-    state.counters["peer_kb_each"] = kvhost::Median(peerKb);
-  }
+  mine.Report(state);
+  theirs.Report(state, "peer_");
 }
 
 BENCHMARK_CAPTURE(LoadAndCreate, Clap, bench_support::DeliverablePath("KV_BENCH_CLAP", KV_CLAP_PATH), kPeerClap)

@@ -26,6 +26,7 @@
 #include "load_timing.h"
 #include "main_loop.h"
 #include "module.h"
+#include "round_medians.h"
 #include "state_chunk_items.h"
 
 namespace {
@@ -110,7 +111,7 @@ void StateThroughPlugin(benchmark::State& state, const char* path) {
   }
   items = {};
   const double chunkKb = static_cast<double>(saved.component.size()) / 1024.0;
-  std::vector<double> restoreMs, saveMs, restorePeak, restoreKept, savePeak;
+  bench_support::RoundMedians figures;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
       const StateRound r = bench_support::InFreshProcess<StateRound>([&] { return RestoreAndSave(path, saved); });
@@ -118,19 +119,15 @@ void StateThroughPlugin(benchmark::State& state, const char* path) {
         state.SkipWithError("the state did not restore and save back unchanged");
         return;
       }
-      restoreMs.push_back(r.restoreMs);
-      saveMs.push_back(r.saveMs);
-      restorePeak.push_back(r.restorePeakKb / chunkKb);
-      restoreKept.push_back(r.restoreKeptKb / chunkKb);
-      savePeak.push_back(r.savePeakKb / chunkKb);
+      figures.Add("restore_ms", r.restoreMs);
+      figures.Add("save_ms", r.saveMs);
+      figures.Add("restore_peak_x", r.restorePeakKb / chunkKb);
+      figures.Add("restore_kept_x", r.restoreKeptKb / chunkKb);
+      figures.Add("save_peak_x", r.savePeakKb / chunkKb);
     }
   }
+  figures.Report(state);
   state.counters["chunk_MB"] = chunkKb / 1024.0;
-  state.counters["restore_ms"] = kvhost::Median(restoreMs);
-  state.counters["save_ms"] = kvhost::Median(saveMs);
-  state.counters["restore_peak_x"] = kvhost::Median(restorePeak);
-  state.counters["restore_kept_x"] = kvhost::Median(restoreKept);
-  state.counters["save_peak_x"] = kvhost::Median(savePeak);
 }
 
 BENCHMARK_CAPTURE(StateThroughPlugin, Clap, bench_support::DeliverablePath("KV_BENCH_CLAP", KV_CLAP_PATH))

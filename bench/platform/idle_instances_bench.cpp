@@ -30,6 +30,7 @@
 #include "main_loop.h"
 #include "module.h"
 #include "platform/main_window.h"
+#include "round_medians.h"
 #include "xvfb_display.h"
 
 namespace {
@@ -111,46 +112,34 @@ void IdleInstances(benchmark::State& state, const char* variable, const char* bu
     state.SkipWithError(error.c_str());
     return;
   }
-  std::vector<double> longest, p99, cpu, connects, peerLongest, peerP99, peerCpu, lookups, unpolled;
+  bench_support::RoundMedians mine;
+  bench_support::RoundMedians theirs;
+  auto add = [](bench_support::RoundMedians& figures, const IdleRound& round) {
+    figures.Add("longest_ms", round.longestMs);
+    figures.Add("p99_ms", round.p99Ms);
+    figures.Add("cpu_pct_of_core", round.cpuPct);
+  };
   for (auto _ : state) {
     for (int r = 0; r < kRounds; ++r) {
       IdleRound ours;
-      if (!RunRound(*module, loop, ours, error)) {
+      IdleRound quiet;
+      if (!RunRound(*module, loop, ours, error) || !RunRound(*module, loop, quiet, error, true)) {
         state.SkipWithError(error.c_str());
         return;
       }
-      longest.push_back(ours.longestMs);
-      p99.push_back(ours.p99Ms);
-      cpu.push_back(ours.cpuPct);
-      connects.push_back(ours.xConnects);
+      add(mine, ours);
+      mine.Add("x_connects", ours.xConnects);
+      mine.Add("longest_no_poll_ms", quiet.longestMs);
       const auto before = std::chrono::steady_clock::now();
       benchmark::DoNotOptimize(platform::FindMainWindowTitle());
-      lookups.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
-      IdleRound quiet;
-      if (!RunRound(*module, loop, quiet, error, true)) {
-        state.SkipWithError(error.c_str());
-        return;
-      }
-      unpolled.push_back(quiet.longestMs);
-      IdleRound theirs;
-      if (peer && RunRound(*peer, loop, theirs, error)) {
-        peerLongest.push_back(theirs.longestMs);
-        peerP99.push_back(theirs.p99Ms);
-        peerCpu.push_back(theirs.cpuPct);
-      }
+      mine.Add("title_lookup_ms",
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+      IdleRound peerRound;
+      if (peer && RunRound(*peer, loop, peerRound, error)) add(theirs, peerRound);
     }
   }
-  state.counters["longest_ms"] = kvhost::Median(longest);
-  state.counters["p99_ms"] = kvhost::Median(p99);
-  state.counters["cpu_pct_of_core"] = kvhost::Median(cpu);
-  state.counters["x_connects"] = kvhost::Median(connects);
-  state.counters["title_lookup_ms"] = kvhost::Median(lookups);
-  state.counters["longest_no_poll_ms"] = kvhost::Median(unpolled);
-  if (!peerLongest.empty()) {
-    state.counters["peer_longest_ms"] = kvhost::Median(peerLongest);
-    state.counters["peer_p99_ms"] = kvhost::Median(peerP99);
-    state.counters["peer_cpu_pct_of_core"] = kvhost::Median(peerCpu);
-  }
+  mine.Report(state);
+  theirs.Report(state, "peer_");
   unsetenv("DISPLAY");
 }
 
