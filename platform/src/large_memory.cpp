@@ -11,7 +11,10 @@ namespace platform {
 void PreferLargePages(void* begin, std::size_t size) noexcept {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-  if (begin == nullptr || size < 2 * kLargePage) return;
+  // Smaller buffers may lie in the allocator's heap, whose memory goes on to other allocations when they are freed:
+  // the advice would outlive them there. From this size on the C library maps every buffer of its own.
+  constexpr std::size_t kSmallest = std::size_t{32} << 20;
+  if (begin == nullptr || size < kSmallest) return;
   const auto first = (reinterpret_cast<std::uintptr_t>(begin) + kLargePage - 1) & ~(kLargePage - 1);
   const auto last = (reinterpret_cast<std::uintptr_t>(begin) + size) & ~(kLargePage - 1);
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
