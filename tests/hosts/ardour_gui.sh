@@ -79,35 +79,9 @@ done
 # "Night Drive" as it was made, for the second run: the first run's save must not serve it.
 cp "$(session_file_of "$night")" "$WORK/night-drive-as-made.ardour"
 
-# Waits up to $1 seconds for the command to succeed.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-
-pids=()
 ardour_pid=""
-cleanup() {
-  local pid
-  for pid in $ardour_pid "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in $ardour_pid "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-}
-trap 'cleanup; [[ "${KV_KEEP_WORK:-0}" == 1 ]] || rm -rf "$WORK"' EXIT
-
-# A display and a window manager of this check's own.
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-exec 3>&-
-wait_for 30 test -s "$WORK/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$WORK/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-pids=($! "${pids[@]}")
-wait_for 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+trap 'stop_ardour; stop_started; [[ "${KV_KEEP_WORK:-0}" == 1 ]] || rm -rf "$WORK"' EXIT
+start_display
 
 find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
 millis() { date +%s%3N; }
@@ -126,6 +100,7 @@ start_ardour() {
   echo "Ardour       window $main: $name"
 }
 stop_ardour() {
+  [[ -n "$ardour_pid" ]] || return 0
   kill "$ardour_pid" 2>/dev/null || true
   wait "$ardour_pid" 2>/dev/null || true
   ardour_pid=""

@@ -102,31 +102,8 @@ cat >"$session/Night_Drive.qtr" <<XML
 </session>
 XML
 
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-}
-trap 'cleanup; [[ "${KV_KEEP_WORK:-0}" == 1 ]] || rm -rf "$WORK"' EXIT
-
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-exec 3>&-
-wait_for 30 test -s "$WORK/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$WORK/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-pids=($! "${pids[@]}")
-wait_for 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+trap 'stop_started; [[ "${KV_KEEP_WORK:-0}" == 1 ]] || rm -rf "$WORK"' EXIT
+start_display
 # A JACK server of this check's own, without audio hardware.
 export JACK_DEFAULT_SERVER="kv-check-$$" JACK_NO_AUDIO_RESERVATION=1
 jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$WORK/jackd.log" 2>&1 &
