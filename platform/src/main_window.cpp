@@ -1,8 +1,12 @@
 #include "platform/main_window.h"
 
+#include <pthread.h>
+
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -21,16 +25,20 @@ std::string MainWindowTitleOf(Services& services) {
 // asks the real window system. The thread is started by the first lookup asked for and runs until the module is
 // unloaded or the process ends; nothing but it asks the window system for titles, so no thread of the host (or the
 // wrappers' idle threads) ever waits for the window system or shares its libraries' state for a title.
+//
+// A child process that the host forks has none of the parent's threads and shares its X connection: it asks for no
+// more lookups (it keeps the answer it has) and does not wait for the parent's thread when it ends (a child whose
+// exec fails and that calls exit() runs this object's destructor).
 class SharedTitle {
  public:
-  SharedTitle() = default;
+  SharedTitle() { pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild); }
   ~SharedTitle() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
     }
     wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    if (thread_ != nullptr) thread_->join();
   }
   SharedTitle(const SharedTitle&) = delete;
   SharedTitle& operator=(const SharedTitle&) = delete;
@@ -48,7 +56,7 @@ class SharedTitle {
       Store(asked, MainWindowTitleOf(services));
       return title_;
     }
-    if (!busy_) Ask(std::move(asked));
+    if (!busy_ && !forked_) Ask(std::move(asked));
     return std::nullopt;
   }
 
@@ -71,9 +79,9 @@ class SharedTitle {
   void Ask(Asked asked) {
     asked_ = std::move(asked);
     busy_ = true;
-    if (!thread_.joinable()) {
+    if (thread_ == nullptr) {
       try {
-        thread_ = std::thread([this] { Run(); });
+        thread_ = std::make_unique<std::thread>([this] { Run(); });
       } catch (const std::system_error&) {
         busy_ = false;  // no thread now: asked again at a later call
         return;
@@ -90,6 +98,11 @@ class SharedTitle {
     display_ = asked.display;
     valid_ = true;
   }
+
+  // fork(): the child's copy of the mutex is unlocked, and its copy of the thread is forgotten, not joined.
+  static void BeforeFork();
+  static void AfterForkInParent();
+  static void AfterForkInChild();
 
   void Run() {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -123,7 +136,8 @@ class SharedTitle {
   std::optional<Asked> asked_;
   bool busy_ = false;
   bool stop_ = false;
-  std::thread thread_;
+  bool forked_ = false;
+  std::unique_ptr<std::thread> thread_;
 };
 
 SharedTitle& Shared() {
@@ -131,6 +145,26 @@ SharedTitle& Shared() {
   RealServices();
   static SharedTitle shared;
   return shared;
+}
+
+void SharedTitle::BeforeFork() {
+  Shared().mutex_.lock();
+}
+
+void SharedTitle::AfterForkInParent() {
+  Shared().mutex_.unlock();
+}
+
+void SharedTitle::AfterForkInChild() {
+  SharedTitle& shared = Shared();
+  shared.forked_ = true;
+  shared.busy_ = false;
+  shared.asked_.reset();
+  // The thread exists in the parent only: its handle is left behind, never joined, and the condition it waited on
+  // is made anew (one with a waiter would wait for it when destroyed).
+  static_cast<void>(shared.thread_.release());
+  new (&shared.wake_) std::condition_variable();
+  shared.mutex_.unlock();
 }
 
 }  // namespace

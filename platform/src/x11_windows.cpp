@@ -3,6 +3,7 @@
 // the authority it reads itself, never through libXau) and kept between lookups; each step of a lookup sends all its
 // requests before it waits for the first reply, so a desktop of hundreds of windows costs a handful of round trips,
 // not hundreds.
+#include <pthread.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -209,6 +210,10 @@ class TitleConnection {
  public:
   std::vector<TopLevelWindow> List(const std::string& display) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!forkWatched_) {
+      pthread_atfork(nullptr, nullptr, &ForgetInChild);
+      forkWatched_ = true;
+    }
     const std::string authority = X11AuthorityPath();
     if (!connection_ || xcb_connection_has_error(connection_.get()) != 0 || display != display_) {
       const bool refusedJustNow = !connection_ && display == display_ && authority == authority_ &&
@@ -230,6 +235,10 @@ class TitleConnection {
  private:
   static constexpr std::chrono::seconds kRetryAfterRefusal{30};
 
+  // A forked child shares the parent's socket: it must not shut the connection down when it ends (xcb_disconnect
+  // does), so it forgets it. The mutex is not touched (the parent's title thread may have held it).
+  static void ForgetInChild();
+
   void Connect(const std::string& display, const std::string& authority) {
     connection_.reset();
     display_ = display;
@@ -244,6 +253,7 @@ class TitleConnection {
   }
 
   std::mutex mutex_;
+  bool forkWatched_ = false;
   std::string display_;
   std::string authority_;
   std::chrono::steady_clock::time_point retryAt_{};
@@ -254,6 +264,10 @@ class TitleConnection {
 // Made when the module is loaded and closed when it is unloaded or the process ends: after the title thread that
 // uses it has stopped, which is made later and so ends first.
 TitleConnection connection;
+
+void TitleConnection::ForgetInChild() {
+  static_cast<void>(connection.connection_.release());
+}
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 // project name on the process's title thread only.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -168,6 +170,39 @@ TEST(SharedTitle, TheWindowSystemIsAskedOnTheTitleThreadOnlyAndNeverThroughLibXa
   EXPECT_EQ(calls.connects.size(), 1u) << "one connection, kept";
   EXPECT_EQ(testing_support::CallsFromOtherThreads(calls.connects), 1) << "made on the title thread, not the caller's";
   EXPECT_TRUE(calls.xauLookups.empty()) << "libXau asked " << calls.xauLookups.size() << " times";
+}
+
+TEST(SharedTitle, AForkedChildAsksNoMoreAndEndsWithoutWaitingForTheParentsThread) {
+  testing_support::XvfbDisplay server;
+  ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start (scripts/install-deps.sh installs xvfb)";
+  ASSERT_TRUE(server.AddOwnWindow("Host - Parent", 900, 600));
+  const ScopedDisplay display(server.Name());
+  platform::ForgetSharedMainWindowTitle();
+  const double now = 900.0;
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return platform::SharedMainWindowTitle(now) == "Host - Parent"; }));
+
+  // As a host's child whose exec failed: it asks once more (no answer, no lookup) and calls exit(), which ends the
+  // module's objects: the parent's title thread is not waited for, nor the shared X connection shut down.
+  testing_support::ResetXClientCalls();
+  const pid_t child = fork();
+  if (child == 0) {
+    const bool asked = platform::SharedMainWindowTitle(now + 10.0).has_value();
+    std::exit(asked ? 3 : 0);
+  }
+  ASSERT_GT(child, 0);
+  int status = -1;
+  const bool ended = testing_support::WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  EXPECT_TRUE(ended) << "the child hung at its end";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // The parent's connection still serves it, as it was.
+  ASSERT_TRUE(server.AddOwnWindow("Host - Parent Again", 1000, 700));
+  EXPECT_TRUE(testing_support::WaitUntil(
+      [&] { return platform::SharedMainWindowTitle(now + 2.0) == "Host - Parent Again"; }));
+  EXPECT_TRUE(testing_support::RecordedXClientCalls().connects.empty()) << "the parent had to connect anew";
 }
 
 TEST(X11Authority, TheCookieTheServerAsksForIsReadWithoutLibXau) {
