@@ -138,6 +138,7 @@ class SharedTitle {
   bool stop_ = false;
   bool forked_ = false;
   std::unique_ptr<std::thread> thread_;
+  std::thread* parentsThread_ = nullptr;  // a forked child's handle of its parent's thread, kept and never joined
 };
 
 SharedTitle& Shared() {
@@ -162,7 +163,7 @@ void SharedTitle::AfterForkInChild() {
   shared.asked_.reset();
   // The thread exists in the parent only: its handle is left behind, never joined, and the condition it waited on
   // is made anew (one with a waiter would wait for it when destroyed).
-  static_cast<void>(shared.thread_.release());
+  shared.parentsThread_ = shared.thread_.release();
   new (&shared.wake_) std::condition_variable();
   shared.mutex_.unlock();
 }

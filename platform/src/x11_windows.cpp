@@ -258,6 +258,7 @@ class TitleConnection {
   std::string authority_;
   std::chrono::steady_clock::time_point retryAt_{};
   XcbConnection connection_;
+  xcb_connection_t* parentsConnection_ = nullptr;  // a forked child's copy of its parent's, kept and never closed
   Atoms atoms_;
 };
 
@@ -266,7 +267,7 @@ class TitleConnection {
 TitleConnection connection;
 
 void TitleConnection::ForgetInChild() {
-  static_cast<void>(connection.connection_.release());
+  connection.parentsConnection_ = connection.connection_.release();
 }
 
 }  // namespace
