@@ -83,7 +83,7 @@ void BM_WorkLogParse100k(benchmark::State& state) {
   korvelin::WorkLog log;
   for (auto _ : state) {
     log.Parse(text);
-    benchmark::DoNotOptimize(log.Entries().data());
+    benchmark::DoNotOptimize(log.Size());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
@@ -94,7 +94,7 @@ void BM_IdleStepFull100k(benchmark::State& state) {
   BenchServices services;
   platform::Services::Install(&services);
   auto plugin = std::make_unique<korvelin::Korvelin>(fw::InstanceInfo{});
-  plugin->WithProject([](korvelin::ProjectState& s) { s.workLog.Edit([](auto& entries) { entries = BigLog(100'000).Entries(); }); });
+  plugin->WithProject([](korvelin::ProjectState& s) { s.workLog = BigLog(100'000); });
   plugin->GetParam(korvelin::kParamProjectNameFromDaw)->Set(0.0);
   plugin->GetParam(korvelin::kParamTimerRunning)->Set(1.0);
   for (int i = 0; i < 3; ++i) {  // open the span and the current entry

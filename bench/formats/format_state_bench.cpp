@@ -3,16 +3,24 @@
 // 1,000,000 entries (about 84 bytes a row: the 1M state is an 84 MB chunk). Each round runs in a fresh process (a fork
 // of this one), so that memory freed by an earlier round does not hide what a restore really asks for.
 //
-// Reported, medians of the rounds: the restore's and the save's wall time (restore_ms, save_ms; linear means a 1M
-// state costs at most 10 times a 100k one) and memory as multiples of the chunk's size, read from the process's peak
-// resident size (reset before each step):
-//  - restore_peak_x: the peak during the restore above the process before it (the host holds the saved bytes
-//    already and lends them to the plug-in's stream without a copy);
-//  - restore_kept_x: what the restored project keeps after it (the work log in memory);
-//  - save_peak_x: the peak during the save above the process before it, the saved bytes the host receives included.
+// What is measured, medians of the rounds:
+//  - restore_ms, save_ms: the wall time of the plug-in's load and save calls (linear means a 1M state costs at most
+//    10 times a 100k one);
+//  - memory, as multiples of the chunk's size, from the process's resident size and its peak (reset before each
+//    step). The baseline is the process with the module loaded and a fresh instance made, holding the saved bytes:
+//    the host's copy of the project, which it lends to the plug-in's load stream without a copy. What the host
+//    receives on save belongs to the host as well: its stream keeps the bytes in blocks (as the DAWs we test with
+//    grow theirs by realloc: no copy beside itself), so the received state counts once, 1x, in the save's figures.
+//    - restore_peak_x: the peak during the load above the baseline;
+//    - restore_kept_x: what the restored project keeps after it (the work log in memory);
+//    - save_peak_x: the peak during the save above the process after the restore, the host's received bytes (1x)
+//      included;
+//    - restore_save_peak_x: the peak of the restore and the save that follows it, above the baseline: the larger of
+//      restore_peak_x and restore_kept_x + save_peak_x (at most 2x: the host's received copy and the log).
 // The saved bytes must equal the restored ones. No peer keeps such a state. KV_BENCH_CLAP / KV_BENCH_VST3 name other
 // builds of our deliverables to measure (an older commit's, say).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +31,7 @@
 #include <vector>
 
 #include "bench_process.h"
+#include "byte_stream.h"
 #include "load_timing.h"
 #include "main_loop.h"
 #include "module.h"
@@ -46,8 +55,10 @@ double StatusKb(const char* key) {
   return 0.0;
 }
 
-// From here on VmHWM is the peak of what follows.
+// From here on VmHWM is the peak of what follows. Free memory the allocator holds is given back first, so that what a
+// step takes shows as growth even where it reuses memory an earlier step (or the benchmark's parent) freed.
 void ResetPeak() {
+  malloc_trim(0);
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
@@ -86,14 +97,23 @@ StateRound RestoreAndSave(const char* path, const kvhost::StateBlob& saved) {
   result.restoreKeptKb = restored - before;
 
   ResetPeak();
-  kvhost::StateBlob again;
+  kvhost::MemoryStream again;
   start = std::chrono::steady_clock::now();
-  if (!instance->SaveState(&again, &error)) return result;
+  if (!instance->SaveStateInto(again, &error)) return result;
   result.saveMs = MsSince(start);
   result.savePeakKb = StatusKb("VmHWM") - restored;
   // The VST3 state ends with the wrapper's bypass value, which the saved chunk did not carry.
-  result.ok = again.component.size() >= saved.component.size() &&
-              std::equal(saved.component.begin(), saved.component.end(), again.component.begin());
+  const std::vector<std::uint8_t>& expected = saved.component;
+  if (again.Size() < expected.size() || !again.Seek(0)) return result;
+  std::vector<std::uint8_t> piece(1 << 16);
+  for (std::size_t done = 0; done < expected.size();) {
+    const std::size_t n = again.Read(piece.data(), std::min(piece.size(), expected.size() - done));
+    if (n == 0 || !std::equal(piece.begin(), piece.begin() + static_cast<long>(n), expected.begin() + static_cast<long>(done))) {
+      return result;
+    }
+    done += n;
+  }
+  result.ok = true;
   return result;
 }
 
@@ -124,6 +144,7 @@ void StateThroughPlugin(benchmark::State& state, const char* path) {
       figures.Add("restore_peak_x", r.restorePeakKb / chunkKb);
       figures.Add("restore_kept_x", r.restoreKeptKb / chunkKb);
       figures.Add("save_peak_x", r.savePeakKb / chunkKb);
+      figures.Add("restore_save_peak_x", std::max(r.restorePeakKb, r.restoreKeptKb + r.savePeakKb) / chunkKb);
     }
   }
   figures.Report(state);

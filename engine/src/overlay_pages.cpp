@@ -19,7 +19,7 @@ void Korvelin::FillViewState(OverlayViewState& vs) {
   }
   vs.logRows.clear();
   for (int i = 0; i < copied; ++i) {
-    vs.logRows.push_back(log.Listed(static_cast<std::size_t>(first + i), vs.showDeleted));
+    vs.logRows.push_back(log.Entry(log.ListedIndex(static_cast<std::size_t>(first + i), vs.showDeleted)));
   }
   vs.logRowsFirst = first;
   vs.logRowCount = count;

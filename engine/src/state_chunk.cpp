@@ -13,75 +13,79 @@ constexpr float kMaxScale = 2.0f;
 constexpr float kFreshScale = 1.0f;  // the editor's scale in a new instance
 }  // namespace
 
-bool Korvelin::SerializeState(fw::ByteChunk& chunk) const {
+bool Korvelin::SerializeState(fw::StateWriter& out) const {
   // The album block takes its own lock, before the project's: the two are never held together here.
   const std::string albumText = albumLink.ToText();
   {
     std::lock_guard<std::mutex> lock(projectMutex);
     const WorkLog& log = project.workLog;
-    // One buffer for the whole state, the work-log text written straight into it: a large log is neither copied
-    // whole nor made to grow the buffer again and again.
+    // The work-log text goes out row by row, after its exact size: a large log is never made whole in memory.
+    const std::size_t logSize = log.TextSize(true);
     constexpr std::size_t kNumbers = 4 + 8 + 4 + 4 + 12 + 12 * 8 + 8 * 4;  // every number and count of the items
-    chunk.Reserve(kNumbers + project.projectName.size() + log.TextSizeHint() + project.personName.size() +
-                  project.teamFilePath.size() + logoPath.size() + albumText.size());
-    chunk.PutInt32(kStateChunkVersion);
-    chunk.PutFloat64(project.carriedSeconds);
-    chunk.PutString(project.projectName);
-    chunk.PutInt32(nameLocked ? 1 : 0);
-    const std::size_t logItem = chunk.BeginString();
-    log.WriteText([&chunk](std::string_view piece) { chunk.AppendToString(piece); });
-    chunk.EndString(logItem);
-    chunk.PutString(project.personName);
-    chunk.PutString(project.teamFilePath);
+    out.Reserve(kNumbers + project.projectName.size() + logSize + project.personName.size() +
+                project.teamFilePath.size() + logoPath.size() + albumText.size());
+    out.PutInt32(kStateChunkVersion);
+    out.PutFloat64(project.carriedSeconds);
+    out.PutString(project.projectName);
+    out.PutInt32(nameLocked ? 1 : 0);
+    out.BeginString(logSize);
+    log.WriteText([&out](std::string_view piece) { out.AppendToString(piece); }, logSize);
+    out.EndString();
+    out.PutString(project.personName);
+    out.PutString(project.teamFilePath);
   }
-  chunk.PutString(logoPath);
-  chunk.PutInt32(customName ? 1 : 0);
-  SerializeEditorState(chunk);
-  if (!SerializeParams(chunk)) return false;
-  chunk.PutString(albumText);
-  return true;
+  out.PutString(logoPath);
+  out.PutInt32(customName ? 1 : 0);
+  SerializeEditorState(out);
+  if (!SerializeParams(out)) return false;
+  out.PutString(albumText);
+  return !out.Failed();
 }
 
-int Korvelin::UnserializeState(const fw::ByteChunk& chunk, int startPos) {
-  // Phase 1: read and prepare everything, changing nothing. A chunk cut short before the parameters is refused, and
-  // a failure while preparing (out of memory) leaves the instance exactly as it was.
+int Korvelin::UnserializeState(fw::StateReader& in) {
+  // Phase 1: read and prepare everything, changing nothing. A state cut short before the parameters is refused, and
+  // a failure while preparing (out of memory, the host's stream failing) leaves the instance exactly as it was.
   std::int32_t version = 0;
-  int pos = startPos < 0 ? -1 : chunk.GetInt32(version, startPos);
+  int pos = in.GetInt32(version);
   if (pos < 0) return -1;
   if (version > kStateChunkVersion) {
     // A newer version's state is no less refused, but it is not lost: it is saved back as it came until the user
     // changes something here (the rule is where NoteStateChange is declared).
-    KeepRefusedState(chunk, startPos);
+    KeepRefusedState(in);
     return -1;
   }
   if (version != kStateChunkVersion) return -1;
   double carried = 0.0;
-  pos = chunk.GetFloat64(carried, pos);
+  pos = in.GetFloat64(carried);
   std::string projectName, personName, teamFilePath, logo;
-  // The work log and the album block are read where they lie in the chunk: a long project's log is most of it.
-  std::string_view logText;
+  // The work log is built as its text comes: a long project's log is most of the state.
+  WorkLogTextReader logReader;
+  bool logWhole = false;
   std::int32_t locked = 0, custom = 0;
-  if (pos >= 0) pos = chunk.GetString(projectName, pos);
-  if (pos >= 0) pos = chunk.GetInt32(locked, pos);
-  if (pos >= 0) pos = chunk.GetStringView(logText, pos);
-  if (pos >= 0) pos = chunk.GetString(personName, pos);
-  if (pos >= 0) pos = chunk.GetString(teamFilePath, pos);
-  if (pos >= 0) pos = chunk.GetString(logo, pos);
-  if (pos >= 0) pos = chunk.GetInt32(custom, pos);
+  if (pos >= 0) pos = in.GetString(projectName);
+  if (pos >= 0) pos = in.GetInt32(locked);
+  if (pos >= 0) pos = in.GetStringPieces([&logReader](std::string_view piece) { logReader.Feed(piece); }, logWhole);
+  if (pos >= 0) pos = in.GetString(personName);
+  if (pos >= 0) pos = in.GetString(teamFilePath);
+  if (pos >= 0) pos = in.GetString(logo);
+  if (pos >= 0) pos = in.GetInt32(custom);
   fw::EditorState editorState;
-  if (pos >= 0) pos = ReadEditorState(chunk, pos, editorState);
-  if (pos < 0) return -1;
-  // From here on the chunk is never refused.
-  std::vector<WorkLogEntry> entries = ParseWorkLogEntries(logText);
+  if (pos >= 0) pos = ReadEditorState(in, editorState);
+  // A work-log item cut short leaves nothing after it to read.
+  if (pos < 0 || !logWhole) return -1;
+  // From here on the state is refused only when the host's stream fails or runs past the largest state.
+  WorkLogStore entries = logReader.Finish();
   PdfLogoImage logoDecoded;
   if (!logo.empty()) LoadPdfLogo(logo, logoDecoded);  // an undecodable file leaves the image empty
   std::vector<double> paramValues;
-  pos = ReadParams(chunk, pos, paramValues);
-  std::string_view albumText;
-  if (pos >= 0 && pos < chunk.Size()) {
-    int after = chunk.GetStringView(albumText, pos);
+  pos = ReadParams(in, paramValues);
+  std::string albumText;
+  if (pos >= 0) {
+    // Nothing left, or too little for the item's count, is no album block.
+    const int after = in.GetString(albumText);
     if (after >= 0) pos = after;
   }
+  if (!in.ReadToEnd()) return -1;
   AlbumLinkBlock album = ReadAlbumLinkBlock(albumText);
   if (!std::isfinite(carried) || carried < 0.0) carried = 0.0;
   // The editor's scale, open or not, is taken only within the limits the corner grip keeps; any other is read as a
@@ -135,7 +139,7 @@ int Korvelin::UnserializeState(const fw::ByteChunk& chunk, int startPos) {
   GetParam(kParamTimerRunning)->Set(0.0);  // a restored project always starts paused
   SendParamValuesToEditor();                 // an open editor's switches show the restored values
   // Data of the wrapper may follow; a position past the end (a string count running over it) means there is none.
-  if (pos < 0 || pos > chunk.Size()) pos = chunk.Size();
+  if (pos < 0 || pos > in.EndPosition()) pos = in.EndPosition();
   return pos;
 }
 

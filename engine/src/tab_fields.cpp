@@ -27,10 +27,12 @@ std::string EscapeField(std::string_view text) {
   return out;
 }
 
-std::string UnescapeField(std::string_view field) {
-  if (field.find('\\') == std::string_view::npos) return std::string(field);
-  std::string out;
-  out.reserve(field.size());
+void UnescapeFieldInto(std::string_view field, std::string& out) {
+  out.clear();
+  if (field.find('\\') == std::string_view::npos) {
+    out.assign(field);
+    return;
+  }
   for (std::size_t i = 0; i < field.size(); ++i) {
     char c = field[i];
     if (c != '\\' || i + 1 == field.size()) {
@@ -40,6 +42,11 @@ std::string UnescapeField(std::string_view field) {
     char next = field[++i];
     out.push_back(next == 't' ? '\t' : next == 'n' ? '\n' : next);
   }
+}
+
+std::string UnescapeField(std::string_view field) {
+  std::string out;
+  UnescapeFieldInto(field, out);
   return out;
 }
 

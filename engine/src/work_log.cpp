@@ -13,28 +13,34 @@ constexpr double kContinueTolerance = 3.0;  // seconds a tick may come late and 
 constexpr double kShortestEntry = 1.0;      // a segment shortened below this is dropped
 }  // namespace
 
-const WorkLogEntry* WorkLog::Find(std::string_view id) const {
-  if (id.empty()) return nullptr;
-  for (const WorkLogEntry& e : entries_) {
-    if (e.id == id) return &e;
-  }
-  return nullptr;
+WorkLogEntry WorkLog::Entry(std::size_t index) const {
+  WorkLogEntry e;
+  store_.AppendId(index, e.id);
+  e.person = store_.Person(index);
+  e.start = store_.Start(index);
+  e.end = store_.End(index);
+  e.comment = store_.Comment(index);
+  e.deleted = store_.Deleted(index);
+  e.modified = store_.Modified(index);
+  return e;
+}
+
+std::size_t WorkLog::Find(std::string_view id) const {
+  if (id.empty()) return kNotFound;
+  return store_.Find(WorkLogStore::KeyOf(id));
 }
 
 std::size_t WorkLog::CurrentIndex() const {
+  if (currentEntryId.empty()) return kNoIndex;
   // Extend runs ten times a second on logs that can hold years of entries: look where the current entry was put.
-  if (currentIndexHint_ < entries_.size() && !currentEntryId.empty() &&
-      entries_[currentIndexHint_].id == currentEntryId) {
-    return currentIndexHint_;
-  }
-  const WorkLogEntry* e = Find(currentEntryId);
-  return e == nullptr ? kNoIndex : static_cast<std::size_t>(e - entries_.data());
+  const WorkLogStore::IdKey key = WorkLogStore::KeyOf(currentEntryId);
+  if (currentIndexHint_ < store_.Size() && store_.IdEquals(currentIndexHint_, key)) return currentIndexHint_;
+  return store_.Find(key);
 }
 
-WorkLogEntry* WorkLog::FindCurrent() {
-  const std::size_t index = CurrentIndex();
-  currentIndexHint_ = index;
-  return index == kNoIndex ? nullptr : &entries_[index];
+std::size_t WorkLog::FindCurrent() {
+  currentIndexHint_ = CurrentIndex();
+  return currentIndexHint_;
 }
 
 std::string WorkLog::NewEntryId(double now) {
@@ -48,54 +54,70 @@ std::string WorkLog::NewEntryId(double now) {
 
 void WorkLog::Extend(double delta, double now, const std::string& person) {
   if (delta == 0.0 || !std::isfinite(delta)) return;
-  WorkLogEntry* cur = FindCurrent();
-  const std::size_t index = currentIndexHint_;
+  const std::size_t cur = FindCurrent();
   if (delta > 0.0) {
-    if (cur != nullptr && !cur->deleted && cur->person == person && now - cur->end <= delta + kContinueTolerance) {
-      cur->end += delta;
-      cur->modified = now;
-      EntryChanged(index);
+    if (cur != kNoIndex && !store_.Deleted(cur) && store_.Person(cur) == person &&
+        now - store_.End(cur) <= delta + kContinueTolerance) {
+      store_.SetEnd(cur, store_.End(cur) + delta);
+      store_.SetModified(cur, now);
+      EntryChanged(cur);
       return;
     }
-    WorkLogEntry entry;
-    entry.id = NewEntryId(now);
-    entry.person = person;
-    entry.start = now - delta;
-    entry.end = now;
-    entry.modified = now;
+    const std::string id = NewEntryId(now);
     // The hint may be used only while the new entry is the first with its id (a restored log could hold it).
-    bool unique = Find(entry.id) == nullptr;
-    currentEntryId = entry.id;
-    entries_.push_back(std::move(entry));
-    currentIndexHint_ = unique ? entries_.size() - 1 : kNoIndex;
+    const bool unique = Find(id) == kNotFound;
+    store_.Append(id, person, now - delta, now, false, now, {});
+    currentEntryId = id;
+    currentIndexHint_ = unique ? store_.Size() - 1 : kNoIndex;
     Appended();
     return;
   }
-  if (cur == nullptr) return;
-  cur->end = std::max(cur->end + delta, cur->start);
-  cur->modified = now;
-  if (EntrySeconds(*cur) < kShortestEntry) {
-    std::string id = cur->id;
-    std::erase_if(entries_, [&](const WorkLogEntry& e) { return e.id == id; });
+  if (cur == kNoIndex) return;
+  store_.SetEnd(cur, std::max(store_.End(cur) + delta, store_.Start(cur)));
+  store_.SetModified(cur, now);
+  if (SecondsOf(cur) < kShortestEntry) {
+    std::string id;
+    store_.AppendId(cur, id);
+    store_.RemoveId(WorkLogStore::KeyOf(id));
     currentEntryId.clear();
     currentIndexHint_ = kNoIndex;
     AnyChange();
     return;
   }
-  EntryChanged(index);
+  EntryChanged(cur);
 }
 
 bool WorkLog::SetComment(std::string_view id, const std::string& comment, double now) {
-  const WorkLogEntry* found = Find(id);
-  if (found == nullptr) return false;
-  WorkLogEntry& e = entries_[static_cast<std::size_t>(found - entries_.data())];
-  e.comment = comment;
-  e.modified = now;  // no sum reads the comment or the time of change
+  const std::size_t index = Find(id);
+  if (index == kNotFound) return false;
+  store_.SetComment(index, comment);
+  store_.SetModified(index, now);  // no sum reads the comment or the time of change
   return true;
 }
 
-void WorkLog::Add(WorkLogEntry entry) {
-  entries_.push_back(std::move(entry));
+void WorkLog::MarkDeleted(std::size_t index, double now) {
+  store_.SetDeleted(index, true);
+  store_.SetModified(index, now);
+  AnyChange();
+}
+
+void WorkLog::MarkAllDeleted(double now) {
+  for (std::size_t i = 0; i < store_.Size(); ++i) {
+    if (store_.Deleted(i)) continue;
+    store_.SetDeleted(i, true);
+    store_.SetModified(i, now);
+  }
+  AnyChange();
+}
+
+void WorkLog::Clear() {
+  store_.Clear();
+  currentIndexHint_ = kNoIndex;
+  AnyChange();
+}
+
+void WorkLog::Add(const WorkLogEntry& entry) {
+  store_.Append(entry.id, entry.person, entry.start, entry.end, entry.deleted, entry.modified, entry.comment);
   AnyChange();
 }
 
@@ -108,50 +130,55 @@ void WorkLog::EntryChanged(std::size_t index) {
 }
 
 void WorkLog::Appended() {
-  const std::size_t added = entries_.size() - 1;
+  const std::size_t added = store_.Size() - 1;
   const bool current = currentIndexHint_ == added;
   if (sums_.made != changes_ || !current || (sums_.hot != kNoIndex && sums_.hot + 1 != added)) {
     AnyChange();
     return;
   }
   // The entry left out so far joins the sums, the new current entry is left out instead.
-  if (sums_.hot != kNoIndex) {
-    const WorkLogEntry& joining = entries_[sums_.hot];
-    if (!joining.deleted) {
-      sums_.live += EntrySeconds(joining);
-      sums_.perPerson[joining.person] += EntrySeconds(joining);
-      if (day_.made == changes_ && joining.person == day_.person && OnDay(joining)) {
-        day_.seconds += EntrySeconds(joining);
-      }
+  if (sums_.hot != kNoIndex && LiveFor(sums_.hot)) {
+    const std::size_t joining = sums_.hot;
+    sums_.live += SecondsOf(joining);
+    sums_.perPerson[std::string(store_.Person(joining))] += SecondsOf(joining);
+    if (day_.made == changes_ && store_.Person(joining) == day_.person && OnDay(store_.Start(joining))) {
+      day_.seconds += SecondsOf(joining);
     }
   }
   sums_.hot = added;
-  if (!entries_[added].deleted) sums_.liveIndex.push_back(static_cast<std::uint32_t>(added));
+  if (live_.made == changes_ && LiveFor(added)) live_.indices.push_back(static_cast<std::uint32_t>(added));
 }
 
 void WorkLog::EnsureSums() const {
   if (sums_.made == changes_) return;
   const std::size_t current = CurrentIndex();
-  sums_.hot = current != kNoIndex && current + 1 == entries_.size() ? current : kNoIndex;
+  sums_.hot = current != kNoIndex && current + 1 == store_.Size() ? current : kNoIndex;
   sums_.live = 0.0;
   sums_.perPerson.clear();
-  sums_.liveIndex.clear();
   // Entries of one person come in runs: the map is looked up once a run.
   double* personSum = nullptr;
-  const std::string* person = nullptr;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const WorkLogEntry& e = entries_[i];
-    if (e.deleted) continue;
-    sums_.liveIndex.push_back(static_cast<std::uint32_t>(i));
-    if (i == sums_.hot) continue;
-    sums_.live += EntrySeconds(e);
-    if (person == nullptr || *person != e.person) {
-      personSum = &sums_.perPerson[e.person];
-      person = &e.person;
+  std::uint32_t personKey = 0;
+  std::string_view person;
+  for (std::size_t i = 0; i < store_.Size(); ++i) {
+    if (!LiveFor(i) || i == sums_.hot) continue;
+    sums_.live += SecondsOf(i);
+    if (personSum == nullptr || (store_.PersonKey(i) != personKey && store_.Person(i) != person)) {
+      person = store_.Person(i);
+      personSum = &sums_.perPerson[std::string(person)];
     }
-    *personSum += EntrySeconds(e);
+    personKey = store_.PersonKey(i);
+    *personSum += SecondsOf(i);
   }
   sums_.made = changes_;
+}
+
+void WorkLog::EnsureLiveList() const {
+  if (live_.made == changes_) return;
+  live_.indices.Clear();
+  for (std::size_t i = 0; i < store_.Size(); ++i) {
+    if (LiveFor(i)) live_.indices.push_back(static_cast<std::uint32_t>(i));
+  }
+  live_.made = changes_;
 }
 
 namespace {
@@ -181,12 +208,12 @@ bool LocalDayBounds(std::string_view date, std::int64_t& first, std::int64_t& la
 
 }  // namespace
 
-bool WorkLog::OnDay(const WorkLogEntry& e) const {
+bool WorkLog::OnDay(double start) const {
   if (day_.bounded) {
-    const std::int64_t t = RoundToWholeSeconds(e.start);
+    const std::int64_t t = RoundToWholeSeconds(start);
     return t >= day_.first && t <= day_.last;
   }
-  return FormatLocalDate(e.start) == day_.date;
+  return FormatLocalDate(start) == day_.date;
 }
 
 void WorkLog::EnsureDay(std::string_view date, std::string_view person) const {
@@ -196,10 +223,9 @@ void WorkLog::EnsureDay(std::string_view date, std::string_view person) const {
   day_.person = person;
   day_.bounded = LocalDayBounds(date, day_.first, day_.last);
   day_.seconds = 0.0;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const WorkLogEntry& e = entries_[i];
-    if (i == sums_.hot || e.deleted || e.person != person) continue;
-    if (OnDay(e)) day_.seconds += EntrySeconds(e);
+  for (std::size_t i = 0; i < store_.Size(); ++i) {
+    if (i == sums_.hot || !LiveFor(i) || store_.Person(i) != person) continue;
+    if (OnDay(store_.Start(i))) day_.seconds += SecondsOf(i);
   }
   day_.made = changes_;
 }
@@ -207,16 +233,16 @@ void WorkLog::EnsureDay(std::string_view date, std::string_view person) const {
 double WorkLog::LiveSeconds() const {
   EnsureSums();
   double live = sums_.live;
-  if (sums_.hot != kNoIndex && !entries_[sums_.hot].deleted) live += EntrySeconds(entries_[sums_.hot]);
+  if (sums_.hot != kNoIndex && LiveFor(sums_.hot)) live += SecondsOf(sums_.hot);
   return live;
 }
 
 double WorkLog::SecondsOnDate(std::string_view date, std::string_view person) const {
   EnsureDay(date, person);
   double seconds = day_.seconds;
-  if (sums_.hot != kNoIndex) {
-    const WorkLogEntry& e = entries_[sums_.hot];
-    if (!e.deleted && e.person == person && OnDay(e)) seconds += EntrySeconds(e);
+  const std::size_t hot = sums_.hot;
+  if (hot != kNoIndex && LiveFor(hot) && store_.Person(hot) == person && OnDay(store_.Start(hot))) {
+    seconds += SecondsOf(hot);
   }
   return seconds;
 }
@@ -224,22 +250,20 @@ double WorkLog::SecondsOnDate(std::string_view date, std::string_view person) co
 std::map<std::string, double> WorkLog::SecondsPerPerson() const {
   EnsureSums();
   std::map<std::string, double> perPerson = sums_.perPerson;
-  if (sums_.hot != kNoIndex && !entries_[sums_.hot].deleted) {
-    perPerson[entries_[sums_.hot].person] += EntrySeconds(entries_[sums_.hot]);
-  }
+  if (sums_.hot != kNoIndex && LiveFor(sums_.hot)) perPerson[std::string(store_.Person(sums_.hot))] += SecondsOf(sums_.hot);
   return perPerson;
 }
 
 std::size_t WorkLog::ListedCount(bool withDeleted) const {
-  if (withDeleted) return entries_.size();
-  EnsureSums();
-  return sums_.liveIndex.size();
+  if (withDeleted) return store_.Size();
+  EnsureLiveList();
+  return live_.indices.size();
 }
 
-const WorkLogEntry& WorkLog::Listed(std::size_t place, bool withDeleted) const {
-  if (withDeleted) return entries_[entries_.size() - 1 - place];
-  EnsureSums();
-  return entries_[sums_.liveIndex[sums_.liveIndex.size() - 1 - place]];
+std::size_t WorkLog::ListedIndex(std::size_t place, bool withDeleted) const {
+  if (withDeleted) return store_.Size() - 1 - place;
+  EnsureLiveList();
+  return live_.indices[live_.indices.size() - 1 - place];
 }
 
 }  // namespace korvelin

@@ -36,19 +36,13 @@ void Korvelin::ResetWorkLog() {
   std::lock_guard<std::mutex> lock(projectMutex);
   WorkLog& log = project.workLog;
   const bool teamLinked = !project.teamFilePath.empty();
-  log.Edit([&](std::vector<WorkLogEntry>& entries) {
-    if (!teamLinked) {
-      entries.clear();
-      return;
-    }
+  if (teamLinked) {
     // A team file merges logs: removed entries would come back from the others, so they are marked instead.
     // Every live entry is marked, also one whose id repeats an earlier entry's, so no time survives a reset.
-    for (WorkLogEntry& entry : entries) {
-      if (entry.deleted) continue;
-      entry.deleted = true;
-      entry.modified = now;
-    }
-  });
+    log.MarkAllDeleted(now);
+  } else {
+    log.Clear();
+  }
   project.carriedSeconds = 0.0;
   project.sessionSeconds = 0.0;
   log.currentEntryId.clear();

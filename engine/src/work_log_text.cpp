@@ -1,17 +1,22 @@
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "fw/number_text.h"
 #include "korvelin/tab_fields.h"
 #include "korvelin/work_log.h"
-#include "platform/large_memory.h"
 
 namespace korvelin {
 
 namespace {
 constexpr std::string_view kMagicLine = "KORVELIN-LOG\t1\n";
+constexpr std::string_view kRowStart = "E\t";
 constexpr std::size_t kRowFields = 7;
+constexpr int kDecimals = 3;
+// Rows are handed to the writer's sink in pieces of about this size.
+constexpr std::size_t kPieceSize = 32 * 1024;
 
 // Whether an escaped field unescapes to at least one byte that is not a carriage return.
 bool HasIdBytes(std::string_view field) {
@@ -23,50 +28,115 @@ bool HasIdBytes(std::string_view field) {
   return false;
 }
 
-constexpr std::string_view kRowStart = "E\t";
-
-// Lines that begin with "E" and a tab: an upper bound of the rows a text holds.
-std::size_t CountRowCandidates(std::string_view text) {
-  std::size_t count = 0;
-  ForEachLineStartingWith(text, kRowStart, [&count](std::string_view) { ++count; });
-  return count;
+// The length of EscapeField(text), without making it; notes a NUL byte in it.
+std::size_t EscapedSize(std::string_view text, bool& nul) {
+  std::size_t size = text.size();
+  for (char c : text) {
+    if (c == '\\' || c == '\t' || c == '\n') ++size;
+    if (c == '\r') --size;
+    if (c == '\0') nul = true;
+  }
+  return size;
 }
+
+std::size_t DecimalDigits(std::uint64_t value) {
+  std::size_t n = 1;
+  while (value >= 10) {
+    value /= 10;
+    ++n;
+  }
+  return n;
+}
+
+// The id's text as the row holds it: escaped, and a compact id in its parts.
+void AppendEscapedId(std::string& out, const WorkLogStore::IdKey& id) {
+  if (!id.compact) {
+    AppendEscapedField(out, id.text);
+    return;
+  }
+  AppendEscapedField(out, id.prefix);
+  char digits[48];
+  char* end = digits;
+  *end++ = '-';
+  end = std::to_chars(end, digits + sizeof digits, id.seconds).ptr;
+  *end++ = '-';
+  end = std::to_chars(end, digits + sizeof digits, id.counter).ptr;
+  out.append(digits, end);
+}
+
 }  // namespace
 
 std::string WorkLog::ToText() const {
   std::string text;
-  text.reserve(TextSizeHint());
+  text.reserve(TextSize());
   WriteText([&text](std::string_view piece) { text.append(piece); });
   return text;
 }
 
-std::size_t WorkLog::TextSizeHint() const {
-  // Three times "%.3f" of a time since 1970 (14 bytes), the flag, nine separators; escaping at most doubles a field.
-  constexpr std::size_t kFixedPerRow = 3 * 16 + 12;
+std::size_t WorkLog::TextSize(bool toFirstNul) const {
   std::size_t size = kMagicLine.size();
-  for (const WorkLogEntry& e : entries_) size += kFixedPerRow + 2 * (e.id.size() + e.person.size() + e.comment.size());
+  bool nul = false;
+  // The tag, seven tabs, the deleted flag and the line feed.
+  constexpr std::size_t kFixed = 2 + 6 + 1 + 1;
+  for (std::size_t i = 0; i < store_.Size(); ++i) {
+    const WorkLogStore::IdKey id = store_.Id(i);
+    if (id.compact) {
+      size += EscapedSize(id.prefix, nul) + 2 + DecimalDigits(static_cast<std::uint64_t>(id.seconds)) +
+              DecimalDigits(id.counter);
+    } else {
+      size += EscapedSize(id.text, nul);
+    }
+    size += kFixed + EscapedSize(store_.Person(i), nul) + EscapedSize(store_.Comment(i), nul) +
+            fw::FixedLength(store_.Start(i), kDecimals) + fw::FixedLength(store_.End(i), kDecimals) +
+            fw::FixedLength(store_.Modified(i), kDecimals);
+  }
+  return toFirstNul && nul ? TextSizeUpToNul() : size;
+}
+
+std::size_t WorkLog::TextSizeUpToNul() const {
+  // Rare (a NUL byte typed into a comment): the text is made to find the place.
+  std::size_t size = 0;
+  bool found = false;
+  WriteText([&](std::string_view piece) {
+    if (found) return;
+    if (const void* nul = std::memchr(piece.data(), 0, piece.size())) {
+      size += static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data());
+      found = true;
+      return;
+    }
+    size += piece.size();
+  });
   return size;
 }
 
-void WorkLog::WriteText(const std::function<void(std::string_view)>& sink) const {
-  sink(kMagicLine);
-  std::string row;
-  for (const WorkLogEntry& e : entries_) {
-    row.assign("E\t");
-    AppendEscapedField(row, e.id);
-    row.push_back('\t');
-    AppendEscapedField(row, e.person);
-    row.push_back('\t');
-    fw::AppendFixed(row, e.start, 3);
-    row.push_back('\t');
-    fw::AppendFixed(row, e.end, 3);
-    row.append(e.deleted ? "\t1\t" : "\t0\t");
-    fw::AppendFixed(row, e.modified, 3);
-    row.push_back('\t');
-    AppendEscapedField(row, e.comment);
-    row.push_back('\n');
-    sink(row);
+void WorkLog::WriteText(const std::function<void(std::string_view)>& sink, std::size_t limit) const {
+  std::string piece;
+  piece.reserve(kPieceSize + 256);
+  std::size_t left = limit;
+  auto handOver = [&] {
+    const std::size_t n = std::min(piece.size(), left);
+    if (n > 0) sink(std::string_view(piece).substr(0, n));
+    left -= n;
+    piece.clear();
+  };
+  piece.append(kMagicLine);
+  for (std::size_t i = 0; i < store_.Size() && left > piece.size(); ++i) {
+    piece.append(kRowStart);
+    AppendEscapedId(piece, store_.Id(i));
+    piece.push_back('\t');
+    AppendEscapedField(piece, store_.Person(i));
+    piece.push_back('\t');
+    fw::AppendFixed(piece, store_.Start(i), kDecimals);
+    piece.push_back('\t');
+    fw::AppendFixed(piece, store_.End(i), kDecimals);
+    piece.append(store_.Deleted(i) ? "\t1\t" : "\t0\t");
+    fw::AppendFixed(piece, store_.Modified(i), kDecimals);
+    piece.push_back('\t');
+    AppendEscapedField(piece, store_.Comment(i));
+    piece.push_back('\n');
+    if (piece.size() >= kPieceSize) handOver();
   }
+  handOver();
 }
 
 bool ReadWorkLogRow(std::string_view line, WorkLogRow& row) {
@@ -88,37 +158,94 @@ bool ReadWorkLogRow(std::string_view line, WorkLogRow& row) {
   return true;
 }
 
-std::vector<WorkLogEntry> ParseWorkLogEntries(std::string_view text) {
-  std::vector<WorkLogEntry> entries;
-  // Room for the lines that may be rows, and no more: a text of bare line feeds reserves nothing.
-  entries.reserve(CountRowCandidates(text));
-  platform::PreferLargePages(entries.data(), entries.capacity() * sizeof(WorkLogEntry));
-  ForEachLineStartingWith(text, kRowStart, [&](std::string_view line) {
-    WorkLogRow row;
-    if (!ReadWorkLogRow(line, row)) return;
-    WorkLogEntry e;
-    e.id = UnescapeField(row.id);
-    e.person = UnescapeField(row.person);
-    e.start = row.start;
-    e.end = row.end;
-    e.deleted = row.deleted;
-    e.modified = fw::ParseLeadingDouble(row.modified);
-    e.comment = UnescapeField(row.comment);
-    entries.push_back(std::move(e));
-  });
-  auto byStart = [](const WorkLogEntry& a, const WorkLogEntry& b) { return a.start < b.start; };
-  // Logs are written in the order they grew, so they are nearly always sorted already.
-  if (!std::is_sorted(entries.begin(), entries.end(), byStart)) std::stable_sort(entries.begin(), entries.end(), byStart);
-  return entries;
+void WorkLogTextReader::ReadLine(std::string_view line) {
+  WorkLogRow row;
+  if (!ReadWorkLogRow(line, row)) return;
+  UnescapeFieldInto(row.id, id_);
+  UnescapeFieldInto(row.person, person_);
+  UnescapeFieldInto(row.comment, comment_);
+  store_.Append(id_, person_, row.start, row.end, row.deleted, fw::ParseLeadingDouble(row.modified), comment_);
 }
 
-void WorkLog::ReplaceEntries(std::vector<WorkLogEntry>&& parsed) noexcept {
-  entries_ = std::move(parsed);
+void WorkLogTextReader::Feed(std::string_view piece) {
+  std::size_t p = 0;
+  // First the end of a line that began in an earlier piece.
+  if (skipping_) {
+    const std::size_t nl = piece.find('\n');
+    if (nl == std::string_view::npos) return;
+    skipping_ = false;
+    p = nl + 1;
+  } else if (!partial_.empty()) {
+    const std::size_t nl = piece.find('\n');
+    partial_.append(piece.substr(0, nl));
+    if (partial_.size() >= kRowStart.size() && !partial_.starts_with(kRowStart)) {
+      partial_.clear();
+      skipping_ = nl == std::string_view::npos;
+    } else if (nl != std::string_view::npos) {
+      ReadLine(partial_);
+      partial_.clear();
+    }
+    if (nl == std::string_view::npos) return;
+    p = nl + 1;
+  }
+  // Then the lines that begin in this piece: rows are read where they lie, other lines jumped over.
+  while (p < piece.size()) {
+    const std::string_view rest = piece.substr(p);
+    if (rest.starts_with(kRowStart)) {
+      const std::size_t nl = rest.find('\n');
+      if (nl == std::string_view::npos) {
+        partial_.assign(rest);
+        return;
+      }
+      ReadLine(rest.substr(0, nl));
+      p += nl + 1;
+      continue;
+    }
+    if (rest == kRowStart.substr(0, 1)) {  // "E": the next piece tells
+      partial_.assign(rest);
+      return;
+    }
+    const std::size_t nextRow = piece.find("\nE\t", p);
+    if (nextRow != std::string_view::npos) {
+      p = nextRow + 1;
+      continue;
+    }
+    // No row begins in what is left; its last line may still become one.
+    const std::size_t last = piece.rfind('\n');
+    if (last == std::string_view::npos || last < p) {
+      skipping_ = true;
+      return;
+    }
+    const std::string_view tail = piece.substr(last + 1);
+    if (tail == kRowStart.substr(0, 1)) {
+      partial_.assign(tail);
+    } else {
+      skipping_ = !tail.empty();
+    }
+    return;
+  }
+}
+
+WorkLogStore WorkLogTextReader::Finish() {
+  if (!partial_.empty()) ReadLine(partial_);  // a last line without a line feed is read too
+  partial_.clear();
+  skipping_ = false;
+  store_.SortByStart();
+  store_.ShrinkToFit();
+  return std::move(store_);
+}
+
+void WorkLog::ReplaceEntries(WorkLogStore&& parsed) noexcept {
+  store_ = std::move(parsed);
   currentEntryId.clear();
   currentIndexHint_ = kNoIndex;
   AnyChange();
 }
 
-void WorkLog::Parse(std::string_view text) { ReplaceEntries(ParseWorkLogEntries(text)); }
+void WorkLog::Parse(std::string_view text) {
+  WorkLogTextReader reader;
+  reader.Feed(text);
+  ReplaceEntries(reader.Finish());
+}
 
 }  // namespace korvelin

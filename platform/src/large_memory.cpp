@@ -1,9 +1,11 @@
 #include "platform/large_memory.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace platform {
@@ -21,6 +23,30 @@ void PreferLargePages(void* begin, std::size_t size) noexcept {
 #else
   (void)begin;
   (void)size;
+#endif
+}
+
+void* ResizeOwnBlock(void* block, std::size_t oldSize, std::size_t newSize) noexcept {
+#if defined(__linux__)
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  auto pages = [page](std::size_t size) { return (size + page - 1) / page * page; };
+  if (newSize == 0) {
+    if (block != nullptr) munmap(block, pages(oldSize));
+    return nullptr;
+  }
+  void* resized = block == nullptr
+                      ? mmap(nullptr, pages(newSize), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                      : mremap(block, pages(oldSize), pages(newSize), MREMAP_MAYMOVE);
+  if (resized == MAP_FAILED) return nullptr;
+  PreferLargePages(resized, newSize);
+  return resized;
+#else
+  (void)oldSize;
+  if (newSize == 0) {
+    std::free(block);
+    return nullptr;
+  }
+  return std::realloc(block, newSize);
 #endif
 }
 

@@ -36,7 +36,7 @@ class ControlsTest : public LayoutTest {
         s.workLog.Add({"id" + std::to_string(i), "alice", 10.0, 20.0, "", false, 0});
     });
   }
-  std::size_t Entries() { return State(*plugin).workLog.Entries().size(); }
+  std::size_t Entries() { return State(*plugin).workLog.Size(); }
 
   RecordingListener listener;
 };

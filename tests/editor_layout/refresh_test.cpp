@@ -132,15 +132,15 @@ TEST_F(RefreshTest, TotalsCountLiveEntriesCarriedTimeAndTodaysWorkOfThePerson) {
   plugin->WithProject([now](korvelin::ProjectState& s) {
     s.carriedSeconds = 3600.0;
     s.sessionSeconds = 42.0;
-    s.workLog.Edit([now](std::vector<korvelin::WorkLogEntry>& entries) {
-      entries = {
-          {"a", "alice", now - 600, now - 300, "", false, 0},                   // today: 300
-          {"b", "alice", now - 200, now - 100, "", true, 0},                    // deleted: nothing
-          {"c", "alice", now - 50, now - 80, "", false, 0},                     // ends before it starts: 0
-          {"d", "bob", now - 1000, now - 900, "", false, 0},                    // another person: total only
-          {"e", "alice", now - 3 * 86400, now - 3 * 86400 + 60, "", false, 0},  // another day: total only
-      };
-    });
+    for (const korvelin::WorkLogEntry& e : std::initializer_list<korvelin::WorkLogEntry>{
+             {"a", "alice", now - 600, now - 300, "", false, 0},                   // today: 300
+             {"b", "alice", now - 200, now - 100, "", true, 0},                    // deleted: nothing
+             {"c", "alice", now - 50, now - 80, "", false, 0},                     // ends before it starts: 0
+             {"d", "bob", now - 1000, now - 900, "", false, 0},                    // another person: total only
+             {"e", "alice", now - 3 * 86400, now - 3 * 86400 + 60, "", false, 0},  // another day: total only
+         }) {
+      s.workLog.Add(e);
+    }
     s.projectName = "Night Drive";
     s.teamFilePath = "/tmp/team.tsv";
   });

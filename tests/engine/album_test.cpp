@@ -129,7 +129,8 @@ TEST(WorkLogStats, SumsInTheOrderOfTheParsedLog) {
   korvelin::WorkLog log;
   log.Parse(text);
   double expected = 0.0;
-  for (const auto& e : log.Entries()) {
+  for (std::size_t i = 0; i < log.Size(); ++i) {
+    const korvelin::WorkLogEntry e = log.Entry(i);
     if (!e.deleted && korvelin::EntrySeconds(e) >= 1.0) expected += korvelin::EntrySeconds(e);
   }
   AlbumSong song;

@@ -14,7 +14,7 @@ class IdleStepTest : public EngineTest {};
 
 double LoggedSeconds(const korvelin::ProjectState& s) {
   double sum = 0.0;
-  for (const auto& e : s.workLog.Entries()) sum += korvelin::EntrySeconds(e);
+  for (std::size_t i = 0; i < s.workLog.Size(); ++i) sum += korvelin::EntrySeconds(s.workLog.Entry(i));
   return sum;
 }
 
@@ -30,10 +30,10 @@ TEST_F(IdleStepTest, CountsWhileRunningAndClosesAtTheStepThatSeesItOff) {
   Tick(0.1, *k);  // closes and still hands over its own increase
   EXPECT_EQ(k->LastStatusCode(), kStatusPaused);
   auto s = State(*k);
-  ASSERT_EQ(s.workLog.Entries().size(), 1u);
+  ASSERT_EQ(s.workLog.Size(), 1u);
   EXPECT_NEAR(LoggedSeconds(s), 1.1, 1e-4);  // wall-clock seconds near 1.75e9 keep ~0.2 us
   EXPECT_NEAR(s.sessionSeconds, 1.1, 1e-6);
-  EXPECT_EQ(s.workLog.Entries()[0].person, "alice");
+  EXPECT_EQ(s.workLog.Entry(0).person, "alice");
   for (int i = 0; i < 5; ++i) Tick(0.1, *k);
   EXPECT_NEAR(LoggedSeconds(State(*k)), 1.1, 1e-4);
 }
@@ -50,7 +50,7 @@ TEST_F(IdleStepTest, StartAndStopBetweenTwoFullStepsCountsNothing) {
   k->OnIdle();
   Tick(0.1, *k);
   auto s = State(*k);
-  EXPECT_TRUE(s.workLog.Entries().empty());
+  EXPECT_TRUE(s.workLog.Empty());
   EXPECT_EQ(s.sessionSeconds, 0.0);
 }
 
@@ -64,7 +64,7 @@ TEST_F(IdleStepTest, OnlyTheOldestCountsAndTheYoungerTakesOverWithoutBackCredit)
   EXPECT_TRUE(older->LastCounts());
   EXPECT_EQ(younger->LastStatusCode(), kStatusOtherInstance);
   EXPECT_FALSE(younger->LastCounts());
-  EXPECT_TRUE(State(*younger).workLog.Entries().empty());
+  EXPECT_TRUE(State(*younger).workLog.Empty());
 
   older.reset();
   Tick(0.1, *younger);  // opens its span now: nothing from before
@@ -110,11 +110,11 @@ TEST_F(IdleStepTest, ResetKeepsCountingIntoANewEntry) {
   for (int i = 0; i < 20; ++i) Tick(0.1, *k);
   k->ResetWorkLog();
   auto s = State(*k);
-  EXPECT_TRUE(s.workLog.Entries().empty());
+  EXPECT_TRUE(s.workLog.Empty());
   EXPECT_EQ(s.sessionSeconds, 0.0);
   Tick(0.1, *k);
   Tick(0.1, *k);
-  EXPECT_EQ(State(*k).workLog.Entries().size(), 1u);
+  EXPECT_EQ(State(*k).workLog.Size(), 1u);
 }
 
 TEST_F(IdleStepTest, ConstructionTakesPersonAndInstanceIdFromThePlatform) {

@@ -104,12 +104,12 @@ TEST_F(StateChunkTest, WriteThenReadIntoAFreshInstanceReproducesEveryItem) {
   EXPECT_EQ(sb.personName, "Bo");
   EXPECT_EQ(sb.teamFilePath, "/srv/team/log.tsv");
   EXPECT_EQ(sb.carriedSeconds, 90.5);
-  ASSERT_EQ(sa.workLog.Entries().size(), 1u);
-  ASSERT_EQ(sb.workLog.Entries().size(), 1u);
-  EXPECT_EQ(sb.workLog.Entries()[0].id, sa.workLog.Entries()[0].id);
-  EXPECT_EQ(sb.workLog.Entries()[0].person, "Bo");
-  EXPECT_NEAR(sb.workLog.Entries()[0].start, sa.workLog.Entries()[0].start, 5e-4);  // the text keeps milliseconds
-  EXPECT_NEAR(sb.workLog.Entries()[0].end, sa.workLog.Entries()[0].end, 5e-4);
+  ASSERT_EQ(sa.workLog.Size(), 1u);
+  ASSERT_EQ(sb.workLog.Size(), 1u);
+  EXPECT_EQ(sb.workLog.Entry(0).id, sa.workLog.Entry(0).id);
+  EXPECT_EQ(sb.workLog.Entry(0).person, "Bo");
+  EXPECT_NEAR(sb.workLog.Entry(0).start, sa.workLog.Entry(0).start, 5e-4);  // the text keeps milliseconds
+  EXPECT_NEAR(sb.workLog.Entry(0).end, sa.workLog.Entry(0).end, 5e-4);
   EXPECT_TRUE(b->NameLocked());
   EXPECT_TRUE(b->CustomName());
   EXPECT_EQ(b->LogoPath(), logo);
@@ -480,9 +480,9 @@ TEST_F(StateChunkTest, RestoringWhileCountingHandsNothingToTheRestoredLog) {
   EXPECT_EQ(State(*k).sessionSeconds, 0.0);
   for (int i = 0; i < 5; ++i) Tick(0.1, *k);
   auto s = State(*k);
-  ASSERT_EQ(s.workLog.Entries().size(), 1u);
-  EXPECT_EQ(s.workLog.Entries()[0].start, 100.0);
-  EXPECT_EQ(s.workLog.Entries()[0].end, 200.0);
+  ASSERT_EQ(s.workLog.Size(), 1u);
+  EXPECT_EQ(s.workLog.Entry(0).start, 100.0);
+  EXPECT_EQ(s.workLog.Entry(0).end, 200.0);
   EXPECT_EQ(s.sessionSeconds, 0.0);
   EXPECT_FALSE(s.timerState.counting);
   EXPECT_NEAR(s.timerState.closedSeconds, counted, 1e-9) << "the counted time stays where it was";

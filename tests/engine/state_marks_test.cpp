@@ -79,7 +79,7 @@ TEST_F(StateMarksTest, EditsOfTheSavedStateMarkAtTheNextStepAndRepeatsDoNot) {
   Ticks(3, *k);
   SetRunning(*k, false);
   Ticks(3, *k);  // a work-log row to comment on; the first poll names the project
-  const std::string rowId = State(*k).workLog.Entries().at(0).id;
+  const std::string rowId = State(*k).workLog.Entry(0).id;
   korvelin::OverlayViewState vs;
 
   struct Case {

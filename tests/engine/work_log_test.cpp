@@ -27,14 +27,14 @@ WorkLog LogWithEntry(double start, double end) {
 
 TEST(WorkLogExtend, NonFiniteOrZeroDeltasChangeNothing) {
   WorkLog log = LogWithEntry(90.0, 100.0);
-  const double modified = log.Entries()[0].modified;
+  const double modified = log.Entry(0).modified;
   for (double delta : {0.0, std::nan(""), std::numeric_limits<double>::infinity(),
                        -std::numeric_limits<double>::infinity()}) {
     log.Extend(delta, 500.0, "me");
   }
-  ASSERT_EQ(log.Entries().size(), 1u);
-  EXPECT_EQ(log.Entries()[0].end, 100.0);
-  EXPECT_EQ(log.Entries()[0].modified, modified);
+  ASSERT_EQ(log.Size(), 1u);
+  EXPECT_EQ(log.Entry(0).end, 100.0);
+  EXPECT_EQ(log.Entry(0).modified, modified);
 }
 
 TEST(WorkLogExtend, FirstDeltaOpensAnEntryWithPrefixSecondAndCounter) {
@@ -42,8 +42,8 @@ TEST(WorkLogExtend, FirstDeltaOpensAnEntryWithPrefixSecondAndCounter) {
   log.idPrefix = "0000abcd";
   log.idCounter = 6;
   log.Extend(0.25, 1000.75, "me");
-  ASSERT_EQ(log.Entries().size(), 1u);
-  const WorkLogEntry& e = log.Entries()[0];
+  ASSERT_EQ(log.Size(), 1u);
+  const WorkLogEntry& e = log.Entry(0);
   EXPECT_EQ(e.id, "0000abcd-1000-7");
   EXPECT_DOUBLE_EQ(e.start, 1000.5);
   EXPECT_EQ(e.end, 1000.75);
@@ -61,37 +61,37 @@ TEST(WorkLogExtend, ContinuesUpToThreeSecondsBeyondTheDelta) {
   for (const Case& c : cases) {
     WorkLog log = LogWithEntry(90.0, 100.0);
     log.Extend(0.5, c.now, "me");
-    ASSERT_EQ(log.Entries().size(), c.entries) << c.now;
-    EXPECT_DOUBLE_EQ(log.Entries().back().start, c.lastStart) << c.now;
-    EXPECT_DOUBLE_EQ(log.Entries().back().end, c.lastEnd) << c.now;
+    ASSERT_EQ(log.Size(), c.entries) << c.now;
+    EXPECT_DOUBLE_EQ(log.Entry(log.Size() - 1).start, c.lastStart) << c.now;
+    EXPECT_DOUBLE_EQ(log.Entry(log.Size() - 1).end, c.lastEnd) << c.now;
   }
 }
 
 TEST(WorkLogExtend, AnotherPersonOrADeletedCurrentEntryOpensANewOne) {
   WorkLog log = LogWithEntry(90.0, 100.0);
   log.Extend(0.5, 100.5, "you");
-  EXPECT_EQ(log.Entries().size(), 2u);
-  log.Edit([](std::vector<WorkLogEntry>& entries) { entries.back().deleted = true; });
+  EXPECT_EQ(log.Size(), 2u);
+  log.MarkDeleted(log.Size() - 1, 100.5);
   log.Extend(0.5, 101.0, "you");
-  EXPECT_EQ(log.Entries().size(), 3u);
+  EXPECT_EQ(log.Size(), 3u);
 }
 
 TEST(WorkLogExtend, NegativeDeltaShortensAndDropsEntriesBelowOneSecond) {
   WorkLog log = LogWithEntry(100.0, 102.0);
   log.Extend(-1.0, 103.0, "me");  // exactly 1.0 s stays current
-  ASSERT_EQ(log.Entries().size(), 1u);
-  EXPECT_EQ(log.Entries()[0].end, 101.0);
+  ASSERT_EQ(log.Size(), 1u);
+  EXPECT_EQ(log.Entry(0).end, 101.0);
   EXPECT_FALSE(log.currentEntryId.empty());
   log.Extend(-0.4, 103.0, "me");  // 0.6 s: removed, no current entry
-  EXPECT_TRUE(log.Entries().empty());
+  EXPECT_TRUE(log.Empty());
   EXPECT_TRUE(log.currentEntryId.empty());
   log.Extend(-1.0, 104.0, "me");  // nothing to shorten
-  EXPECT_TRUE(log.Entries().empty());
+  EXPECT_TRUE(log.Empty());
 
   WorkLog clamp = LogWithEntry(100.0, 105.0);
-  clamp.Edit([](std::vector<WorkLogEntry>& entries) { entries[0].deleted = true; });  // the negative branch ignores it
+  clamp.MarkDeleted(0, 105.0);  // the negative branch ignores it
   clamp.Extend(-50.0, 106.0, "me");
-  EXPECT_TRUE(clamp.Entries().empty());
+  EXPECT_TRUE(clamp.Empty());
 }
 
 TEST(WorkLogSums, PerPersonAndPerLocalDate) {
@@ -100,7 +100,7 @@ TEST(WorkLogSums, PerPersonAndPerLocalDate) {
   WorkLog log;
   auto add = [&](const char* person, double start, double end, bool deleted) {
     WorkLogEntry e;
-    e.id = std::to_string(log.Entries().size() + 1);
+    e.id = std::to_string(log.Size() + 1);
     e.person = person;
     e.start = start;
     e.end = end;
@@ -121,7 +121,7 @@ TEST(WorkLogSums, PerPersonAndPerLocalDate) {
   ASSERT_EQ(byPerson.size(), 3u);
   EXPECT_EQ(byPerson.begin()->first, "Me");  // byte order: upper case first
   EXPECT_NEAR(byPerson["me"], 1900.4, 1e-6);
-  log.Edit([](std::vector<WorkLogEntry>& entries) { entries[3].deleted = true; });
+  log.MarkDeleted(3, 0.0);
   EXPECT_EQ(korvelin::SecondsByPerson(log).count("you"), 0u);
 }
 
@@ -136,22 +136,23 @@ TEST(WorkLogSums, KeptSumsAreAlwaysThoseOfOnePassOverTheLog) {
   auto check = [&](const char* step) {
     double live = 0.0, today = 0.0;
     std::map<std::string, double> perPerson;
-    std::vector<const WorkLogEntry*> listed;
-    for (const WorkLogEntry& e : log.Entries()) {
+    std::vector<std::size_t> listed;
+    for (std::size_t i = 0; i < log.Size(); ++i) {
+      const WorkLogEntry e = log.Entry(i);
       if (e.deleted) continue;
       live += korvelin::EntrySeconds(e);
       perPerson[e.person] += korvelin::EntrySeconds(e);
       if (e.person == "me" && korvelin::FormatLocalDate(e.start) == "2025-06-16") today += korvelin::EntrySeconds(e);
-      listed.insert(listed.begin(), &e);
+      listed.insert(listed.begin(), i);
     }
     EXPECT_EQ(log.LiveSeconds(), live) << step;
     EXPECT_EQ(log.SecondsOnDate("2025-06-16", "me"), today) << step;
     EXPECT_EQ(log.SecondsPerPerson(), perPerson) << step;
     ASSERT_EQ(log.ListedCount(false), listed.size()) << step;
-    for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(&log.Listed(i, false), listed[i]) << step;
-    ASSERT_EQ(log.ListedCount(true), log.Entries().size()) << step;
-    if (!log.Entries().empty()) {
-      EXPECT_EQ(&log.Listed(0, true), &log.Entries().back()) << step;
+    for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(log.ListedIndex(i, false), listed[i]) << step;
+    ASSERT_EQ(log.ListedCount(true), log.Size()) << step;
+    if (!log.Empty()) {
+      EXPECT_EQ(log.ListedIndex(0, true), log.Size() - 1) << step;
     }
   };
   double now = day + 100.0;
@@ -169,10 +170,10 @@ TEST(WorkLogSums, KeptSumsAreAlwaysThoseOfOnePassOverTheLog) {
   count(3, "me", -0.3);  // shortened ...
   count(1, "me", -5.0);  // ... below a second: dropped
   count(4, "me");
-  log.SetComment(log.Entries().front().id, "first", now);
+  log.SetComment(log.Entry(0).id, "first", now);
   check("comment");
   count(3, "me");
-  log.Edit([](std::vector<WorkLogEntry>& entries) { entries[1].deleted = true; });
+  log.MarkDeleted(1, now);
   check("deleted");
   count(3, "me");
   log.Add({"x", "me", day - 10.0, day + 5.0, "", false, 0.0});  // behind the current entry
@@ -183,7 +184,7 @@ TEST(WorkLogSums, KeptSumsAreAlwaysThoseOfOnePassOverTheLog) {
   count(3, "me");
   now = day - 30.0;  // the clock set back: an entry of the day before
   count(3, "me");
-  EXPECT_GE(log.Entries().size(), 5u);
+  EXPECT_GE(log.Size(), 5u);
 }
 
 class WorkLogOperations : public testing_support::EngineTest {};
@@ -224,12 +225,12 @@ TEST_F(WorkLogOperations, CommentsNamesAndResets) {
   auto k = Make();
   SetRunning(*k, true);
   for (int i = 0; i < 30; ++i) Tick(0.1, *k);
-  std::string id = State(*k).workLog.Entries().at(0).id;
+  std::string id = State(*k).workLog.Entry(0).id;
 
   k->SetLogCellText(id, 3, "ignored");
   k->SetLogCellText("unknown", 5, "ignored");
   k->SetLogCellText(id, 5, "  mixing\tvocals  ");
-  EXPECT_EQ(State(*k).workLog.Entries()[0].comment, "  mixing\tvocals  ");
+  EXPECT_EQ(State(*k).workLog.Entry(0).comment, "  mixing\tvocals  ");
 
   k->SetPersonName(" \t** ");
   EXPECT_EQ(State(*k).personName, "");
@@ -237,23 +238,20 @@ TEST_F(WorkLogOperations, CommentsNamesAndResets) {
   EXPECT_EQ(State(*k).personName, "Bob");
   EXPECT_TRUE(State(*k).workLog.currentEntryId.empty());
   Tick(0.1, *k);
-  EXPECT_EQ(State(*k).workLog.Entries().size(), 2u);
+  EXPECT_EQ(State(*k).workLog.Size(), 2u);
 
   // With a team file linked the reset marks instead of removing; entries deleted before keep their stamp.
   k->WithProject([](korvelin::ProjectState& s) {
     s.teamFilePath = "/team/log.txt";
     s.carriedSeconds = 30;
-    s.workLog.Edit([](std::vector<korvelin::WorkLogEntry>& entries) {
-      entries[0].deleted = true;
-      entries[0].modified = 5.0;
-    });
+    s.workLog.MarkDeleted(0, 5.0);
   });
   k->ResetWorkLog();
   auto s = State(*k);
-  ASSERT_EQ(s.workLog.Entries().size(), 2u);
-  EXPECT_EQ(s.workLog.Entries()[0].modified, 5.0);
-  EXPECT_TRUE(s.workLog.Entries()[1].deleted);
-  EXPECT_EQ(s.workLog.Entries()[1].modified, services_.wall);
+  ASSERT_EQ(s.workLog.Size(), 2u);
+  EXPECT_EQ(s.workLog.Entry(0).modified, 5.0);
+  EXPECT_TRUE(s.workLog.Entry(1).deleted);
+  EXPECT_EQ(s.workLog.Entry(1).modified, services_.wall);
   EXPECT_EQ(s.carriedSeconds, 0.0);
   EXPECT_TRUE(korvelin::SecondsByPerson(s.workLog).empty());
   EXPECT_NE(s.workLog.ToText().find("\t1\t"), std::string::npos);
@@ -261,9 +259,9 @@ TEST_F(WorkLogOperations, CommentsNamesAndResets) {
   korvelin::OverlayViewState vs;
   k->UnlinkTeamFile(vs);
   EXPECT_EQ(State(*k).teamFilePath, "");
-  EXPECT_EQ(State(*k).workLog.Entries().size(), 2u);
+  EXPECT_EQ(State(*k).workLog.Size(), 2u);
   k->ResetWorkLog();
-  EXPECT_TRUE(State(*k).workLog.Entries().empty());
+  EXPECT_TRUE(State(*k).workLog.Empty());
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "fw/byte_chunk.h"
 #include "fw/number_text.h"
@@ -88,6 +91,33 @@ TEST(NumberText, IgnoresTheLocaleAndReadsLikeAtof) {
   for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], cases[i].value) << cases[i].text;
   EXPECT_TRUE(inf);
   EXPECT_TRUE(nan);
+}
+
+TEST(NumberText, FixedTextIsWhatToCharsWritesAndItsLengthIsKnownBeforehand) {
+  // Times of a long log take a shorter road than to_chars; ties of the binary value round to even as it does.
+  std::vector<double> values = {0.0,    -0.0,    0.0005,  0.0015, 0.0625,  -0.0625, 2.5,     3.5,  0.125,
+                                1e-320, -1e-320, 1e15,    1e17,   1e300,   -1e300,  5e-324,  1750000000.1235,
+                                std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  std::uint64_t seed = 7;
+  for (int i = 0; i < 50000; ++i) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    const double unit = static_cast<double>(seed >> 11) / 9007199254740992.0;
+    values.push_back((i % 2 == 0 ? 1.0 : -1.0) * unit * std::pow(10.0, static_cast<double>(i % 22) - 4.0));
+    values.push_back(std::ldexp(static_cast<double>(seed >> 40), -(i % 12)));  // exact halves, quarters, ...
+  }
+  for (double value : values) {
+    for (int decimals = 0; decimals <= 4; ++decimals) {
+      char buffer[400];
+      auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+      ASSERT_EQ(error, std::errc());
+      const std::string expected(buffer, end);
+      std::string got = "x";
+      fw::AppendFixed(got, value, decimals);
+      ASSERT_EQ(got, "x" + expected) << value << " " << decimals;
+      ASSERT_EQ(fw::FixedLength(value, decimals), expected.size()) << value << " " << decimals;
+    }
+  }
 }
 
 TEST(NumberText, PlainDecimalsReadLikeStrtod) {

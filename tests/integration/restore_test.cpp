@@ -123,35 +123,45 @@ TEST_P(RestoreTest, ARestoreOverAnotherProjectSavesWhatAFreshInstanceSaves) {
 }
 
 TEST_P(RestoreTest, ANewerVersionsStateIsSavedAsItCameUntilTheUserChangesSomething) {
-  std::vector<std::uint8_t> newer = MakeState("Saved by version 2", "KORVELIN-LOG\t1\n", 70, kAlbum);
+  // Larger than the blocks a stream is read in, so that keeping it whole is not a matter of one read.
+  std::string longLog = "KORVELIN-LOG\t1\n";
+  for (int i = 0; longLog.size() < 200'000; ++i) {
+    longLog += "E\tv2-" + std::to_string(i) + "\tMara\t100.000\t200.000\t0\t200.000\tnewer\n";
+  }
+  std::vector<std::uint8_t> newer = MakeState("Saved by version 2", longLog, 70, kAlbum);
   newer[0] = 2;
   newer.insert(newer.end(), {'m', 'o', 'r', 'e'});  // whatever else the newer version keeps
   const std::vector<std::uint8_t> good = MakeState("Version 1", "KORVELIN-LOG\t1\n", 80);
 
-  Load();
-  auto instance = Create();
-  Activate(*instance);
-  SetValue(*instance, kHourlyRate, 64);
-  EXPECT_FALSE(TryLoad(*instance, newer)) << "the refusal stays";
-  EXPECT_EQ(Save(*instance).component, newer);
-  RunIdleSteps(20);
-  SetValue(*instance, kHourlyRate, 64);  // the value it has: no change
-  if (IsVst3()) SetValue(*instance, kVst3Bypass, 0);
-  EXPECT_EQ(Save(*instance).component, newer) << "saved again, after idle steps and values set as they were";
+  for (const bool oneByte : {false, true}) {
+    SCOPED_TRACE(oneByte ? "one byte per call" : "whole streams");
+    Load(Options(true, oneByte));
+    auto instance = Create();
+    Activate(*instance);
+    SetValue(*instance, kHourlyRate, 64);
+    EXPECT_FALSE(TryLoad(*instance, newer)) << "the refusal stays";
+    EXPECT_EQ(Save(*instance).component, newer);
+    RunIdleSteps(20);
+    SetValue(*instance, kHourlyRate, 64);  // the value it has: no change
+    if (IsVst3()) SetValue(*instance, kVst3Bypass, 0);
+    EXPECT_EQ(Save(*instance).component, newer) << "saved again, after idle steps and values set as they were";
 
-  SetValue(*instance, kHourlyRate, 65);
-  const StateView changed = SavedState(*instance);
-  ASSERT_TRUE(changed.ok) << "the instance's own state once the user changed something";
-  EXPECT_EQ(changed.params[kHourlyRate], 65.0);
+    SetValue(*instance, kHourlyRate, 65);
+    const StateView changed = SavedState(*instance);
+    ASSERT_TRUE(changed.ok) << "the instance's own state once the user changed something";
+    EXPECT_EQ(changed.params[kHourlyRate], 65.0);
 
-  // A state this version reads ends the keeping too, and so does the VST3 bypass, a value the host sets.
-  EXPECT_FALSE(TryLoad(*instance, newer));
-  LoadOk(*instance, good);
-  EXPECT_EQ(SavedState(*instance).projectName, "Version 1");
-  if (IsVst3()) {
+    // A state this version reads ends the keeping too, and so does the VST3 bypass, a value the host sets.
     EXPECT_FALSE(TryLoad(*instance, newer));
-    SetValue(*instance, kVst3Bypass, 1);
-    EXPECT_EQ(SavedState(*instance).wrapperBypass, 1);
+    LoadOk(*instance, good);
+    EXPECT_EQ(SavedState(*instance).projectName, "Version 1");
+    if (IsVst3()) {
+      EXPECT_FALSE(TryLoad(*instance, newer));
+      SetValue(*instance, kVst3Bypass, 1);
+      EXPECT_EQ(SavedState(*instance).wrapperBypass, 1);
+    }
+    instance.reset();
+    module_.reset();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -14,10 +15,11 @@ TEST(MemoryStream, PerCallLimitMovesOneByteAtATime) {
   EXPECT_EQ(sink.Write(bytes, 3), 1u);
   EXPECT_EQ(sink.Write(bytes + 1, 2), 1u);
   EXPECT_EQ(sink.Write(bytes + 2, 1), 1u);
-  EXPECT_EQ(std::vector<std::uint8_t>(sink.Bytes().begin(), sink.Bytes().end()), (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_EQ(sink.Calls(), 3u);
+  const std::vector<std::uint8_t> written = sink.TakeBytes();
+  EXPECT_EQ(written, (std::vector<std::uint8_t>{1, 2, 3}));
 
-  MemoryStream source(sink.Bytes(), 1);
+  MemoryStream source(written, 1);
   std::uint8_t out[3] = {};
   EXPECT_EQ(source.Read(out, 3), 1u);
   EXPECT_EQ(source.Read(out + 1, 2), 1u);
@@ -36,8 +38,31 @@ TEST(MemoryStream, SeekStaysInsideAndWritesOverwriteThenGrow) {
   ASSERT_TRUE(stream.Seek(2));
   const std::uint8_t patch[] = {9, 9, 9};
   stream.Write(patch, 3);
-  EXPECT_EQ(std::vector<std::uint8_t>(stream.Bytes().begin(), stream.Bytes().end()),
-            (std::vector<std::uint8_t>{1, 2, 9, 9, 9}));
+  EXPECT_EQ(stream.TakeBytes(), (std::vector<std::uint8_t>{1, 2, 9, 9, 9}));
+}
+
+// A state larger than a block, written in pieces that straddle the blocks, read back and taken whole.
+TEST(MemoryStream, LargeStatesSpanBlocks) {
+  std::vector<std::uint8_t> state(700'001);
+  for (std::size_t i = 0; i < state.size(); ++i) state[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+  MemoryStream stream;
+  for (std::size_t done = 0; done < state.size(); done += 65'537) {
+    stream.Write(state.data() + done, std::min<std::size_t>(65'537, state.size() - done));
+  }
+  ASSERT_TRUE(stream.Seek(1));
+  std::vector<std::uint8_t> read(state.size() - 1);
+  EXPECT_EQ(stream.Read(read.data(), read.size()), read.size());
+  EXPECT_TRUE(std::equal(read.begin(), read.end(), state.begin() + 1));
+  EXPECT_EQ(stream.TakeBytes(), state);
+
+  MemoryStream borrowed(state, MemoryStream::kUnlimited);
+  ASSERT_TRUE(borrowed.Seek(300'000));
+  const std::uint8_t patch[] = {1, 2};
+  borrowed.Write(patch, 2);  // the first write copies the borrowed bytes
+  std::vector<std::uint8_t> patched = state;
+  patched[300'000] = 1;
+  patched[300'001] = 2;
+  EXPECT_EQ(borrowed.TakeBytes(), patched);
 }
 
 }  // namespace

@@ -591,17 +591,22 @@ bool ClapInstance::Process(const double* const* inputs, double* const* outputs, 
   return ProcessBlock(inputs, outputs, frames);
 }
 
-bool ClapInstance::SaveState(StateBlob* state, std::string* error) {
+bool ClapInstance::SaveStateInto(MemoryStream& sink, std::string* error) {
   if (state_ == nullptr) {
     if (error) *error = "the plug-in has no state extension";
     return false;
   }
-  MemoryStream sink(options_.oneBytePerStreamCall ? 1 : MemoryStream::kUnlimited);
   const clap_abi::OStream stream{&sink, ClapHostCallbacks::StreamWrite};
   if (!state_->save(plugin_, &stream)) {
     if (error) *error = "the plug-in's state save failed";
     return false;
   }
+  return true;
+}
+
+bool ClapInstance::SaveState(StateBlob* state, std::string* error) {
+  MemoryStream sink(options_.oneBytePerStreamCall ? 1 : MemoryStream::kUnlimited);
+  if (!SaveStateInto(sink, error)) return false;
   state->writeCalls = sink.Calls();
   state->component = sink.TakeBytes();
   state->controller.clear();

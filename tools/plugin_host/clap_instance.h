@@ -61,6 +61,7 @@ class ClapInstance final : public Instance {
   bool Process(const double* const* inputs, double* const* outputs, std::uint32_t frames) override;
   bool HasState() const override { return state_ != nullptr; }
   bool SaveState(StateBlob* state, std::string* error) override;
+  bool SaveStateInto(MemoryStream& sink, std::string* error) override;
   bool LoadState(const StateBlob& state, std::string* error) override;
   std::uint64_t LastLoadReadCalls() const override { return lastLoadReadCalls_; }
   bool OpenEditor(unsigned long parent, EditorResizeFunc resize, int* width, int* height,

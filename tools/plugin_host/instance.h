@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "byte_stream.h"
 #include "host_types.h"
 
 namespace kvhost {
@@ -63,6 +64,9 @@ class Instance {
   // False when the plug-in keeps no state (a CLAP plug-in without "clap.state").
   virtual bool HasState() const = 0;
   virtual bool SaveState(StateBlob* state, std::string* error) = 0;
+  // The plug-in's state (VST3: the component's) written into `sink`, where it stays: what a host holds right after a
+  // save, before it does anything else with the bytes.
+  virtual bool SaveStateInto(MemoryStream& sink, std::string* error) = 0;
   // Returns false, with the plug-in's refusal in `error`, when the plug-in rejects the state.
   virtual bool LoadState(const StateBlob& state, std::string* error) = 0;
   // Stream calls the plug-in made during the last LoadState.

@@ -463,15 +463,20 @@ bool Vst3Instance::Process(const double* const* inputs, double* const* outputs, 
   return ProcessBlock(inputs, outputs, frames);
 }
 
-bool Vst3Instance::SaveState(StateBlob* state, std::string* error) {
-  const std::size_t limit = options_.oneBytePerStreamCall ? 1 : MemoryStream::kUnlimited;
-  MemoryStream componentBytes(limit);
-  HostStream componentStream(componentBytes);
+bool Vst3Instance::SaveStateInto(MemoryStream& sink, std::string* error) {
+  HostStream componentStream(sink);
   const TResult r = component_->GetState(&componentStream);
   if (r != kResultOk) {
     if (error) *error = "IComponent::getState failed: " + ResultText(r);
     return false;
   }
+  return true;
+}
+
+bool Vst3Instance::SaveState(StateBlob* state, std::string* error) {
+  const std::size_t limit = options_.oneBytePerStreamCall ? 1 : MemoryStream::kUnlimited;
+  MemoryStream componentBytes(limit);
+  if (!SaveStateInto(componentBytes, error)) return false;
   state->writeCalls = componentBytes.Calls();
   state->component = componentBytes.TakeBytes();
   state->controller.clear();

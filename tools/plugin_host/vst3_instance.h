@@ -52,6 +52,7 @@ class Vst3Instance final : public Instance {
   std::uint64_t LastOutputSilenceFlags() const override { return lastOutputSilence_; }
   bool HasState() const override { return true; }
   bool SaveState(StateBlob* state, std::string* error) override;
+  bool SaveStateInto(MemoryStream& sink, std::string* error) override;
   bool LoadState(const StateBlob& state, std::string* error) override;
   std::uint64_t LastLoadReadCalls() const override { return lastLoadReadCalls_; }
   bool OpenEditor(unsigned long parent, EditorResizeFunc resize, int* width, int* height,

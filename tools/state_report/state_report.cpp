@@ -63,10 +63,11 @@ int main(int argc, char** argv) {
   const korvelin::PdfLogoImage& logo = plugin.LogoImage();
   Print("  report logo  \"" + plugin.LogoPath() + "\"" +
         (logo.width > 0 ? " (" + std::to_string(logo.width) + " x " + std::to_string(logo.height) + ")" : "") + "\n");
-  Print("  counted      " + Seconds(counted) + " in " + std::to_string(project.workLog.Entries().size()) +
-        " work-log entr" + (project.workLog.Entries().size() == 1 ? "y" : "ies") + ", carried " +
+  Print("  counted      " + Seconds(counted) + " in " + std::to_string(project.workLog.Size()) +
+        " work-log entr" + (project.workLog.Size() == 1 ? "y" : "ies") + ", carried " +
         korvelin::FormatDuration(project.carriedSeconds) + "\n");
-  for (const korvelin::WorkLogEntry& e : project.workLog.Entries()) {
+  for (std::size_t i = 0; i < project.workLog.Size(); ++i) {
+    const korvelin::WorkLogEntry e = project.workLog.Entry(i);
     Print("    " + korvelin::FormatLocalDate(e.start) + " " + korvelin::FormatLocalTime(e.start) + "  " +
           Seconds(korvelin::EntrySeconds(e)) + "  " + e.person + (e.deleted ? "  (deleted)" : "") +
           (e.comment.empty() ? "" : "  \"" + e.comment + "\"") + "\n");

@@ -45,8 +45,12 @@ class Korvelin final : public fw::Plugin, public OverlayHost {
   ~Korvelin() override;
 
   // --- framework hooks
-  bool SerializeState(fw::ByteChunk& chunk) const override;
-  int UnserializeState(const fw::ByteChunk& chunk, int startPos) override;
+  // The state is written to and read from where it lies (the host's stream, or a chunk): a long project's work log
+  // is never held whole beside the log itself.
+  bool SerializeState(fw::StateWriter& out) const override;
+  int UnserializeState(fw::StateReader& in) override;
+  using fw::Plugin::SerializeState;
+  using fw::Plugin::UnserializeState;
   bool OnHostRequestingSupportedViewConfiguration(int width, int height) override;
   void OnIdle() override;
   void ProcessBlock(const double* const* inputs, double* const* outputs, int nFrames) noexcept override;

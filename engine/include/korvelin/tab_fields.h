@@ -15,6 +15,8 @@ std::string EscapeField(std::string_view text);
 void AppendEscapedField(std::string& out, std::string_view text);
 // "\t" -> tab, "\n" -> line feed, "\x" -> x for any other x; a lone trailing backslash stays.
 std::string UnescapeField(std::string_view field);
+// The same into `out`, whose memory is reused from field to field.
+void UnescapeFieldInto(std::string_view field, std::string& out);
 // Cuts a line at every tab: n tabs give n + 1 fields, empty ones included. Views into the line.
 std::vector<std::string_view> SplitTabs(std::string_view line);
 // The same cut without allocating: stores the first fields.size() fields and returns how many fields the line has.

@@ -27,31 +27,7 @@ void ByteChunk::PutFloat64(double value) { Append(bytes_, value); }
 void ByteChunk::PutString(std::string_view text) {
   text = text.substr(0, text.find('\0'));
   PutInt32(static_cast<std::int32_t>(text.size()));
-  AppendToString(text);
-}
-
-std::size_t ByteChunk::BeginString() {
-  const std::size_t mark = bytes_.size();
-  PutInt32(0);
-  return mark;
-}
-
-void ByteChunk::AppendToString(std::string_view piece) {
-  // As bytes, so that a long text's many pieces are copied as blocks rather than converted one by one.
-  const auto* begin = reinterpret_cast<const std::uint8_t*>(piece.data());
-  bytes_.insert(bytes_.end(), begin, begin + piece.size());
-}
-
-void ByteChunk::EndString(std::size_t mark) {
-  const std::size_t begin = mark + 4;
-  if (mark > bytes_.size() || bytes_.size() < begin) return;
-  // As PutString: nothing from the first NUL byte on.
-  const auto* text = bytes_.data() + begin;
-  if (const void* nul = std::memchr(text, 0, bytes_.size() - begin)) {
-    bytes_.resize(begin + static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - text));
-  }
-  const auto count = static_cast<std::int32_t>(bytes_.size() - begin);
-  std::memcpy(bytes_.data() + mark, &count, sizeof count);
+  PutBytes({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 void ByteChunk::Reserve(std::size_t more) {

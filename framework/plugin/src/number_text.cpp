@@ -10,11 +10,90 @@
 
 namespace fw {
 
+namespace {
+
+// A value in fixed-point notation with up to three decimals, worked out exactly in integers: the value's binary
+// mantissa times 10^decimals is below 2^63, and shifting it by the exponent with the remainder rounded half to even
+// gives what to_chars gives (it rounds the exact binary value). The long logs of a project hold millions of these.
+struct FixedDigits {
+  bool negative = false;
+  std::uint64_t scaled = 0;  // the value times 10^decimals, rounded
+};
+constexpr std::uint64_t kTenTo[] = {1, 10, 100, 1000};
+
+bool ExactFixed(double value, int decimals, FixedDigits& digits) {
+  if (decimals < 0 || decimals > 3 || !std::isfinite(value)) return false;
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  digits.negative = (bits >> 63) != 0;
+  const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const int exponent = biased == 0 ? -1074 : biased - 1075;
+  const std::uint64_t scaled = mantissa * kTenTo[decimals];  // below 2^63
+  if (exponent >= 0) {
+    if (exponent > 9 || (scaled >> (62 - exponent)) != 0) return false;  // leave large values to to_chars
+    digits.scaled = scaled << exponent;
+    return true;
+  }
+  const int shift = -exponent;
+  if (shift >= 64) {
+    digits.scaled = 0;  // below a half of the last decimal
+    return true;
+  }
+  std::uint64_t q = scaled >> shift;
+  const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+  digits.scaled = q;
+  return true;
+}
+
+std::size_t DecimalDigits(std::uint64_t value) {
+  std::size_t n = 1;
+  while (value >= 10) {
+    value /= 10;
+    ++n;
+  }
+  return n;
+}
+
+std::size_t ToCharsFixed(double value, int decimals, char* buffer, std::size_t size) {
+  auto [end, error] = std::to_chars(buffer, buffer + size, value, std::chars_format::fixed, decimals);
+  return error == std::errc() ? static_cast<std::size_t>(end - buffer) : 0;
+}
+
+}  // namespace
+
 void AppendFixed(std::string& out, double value, int decimals) {
   char buffer[400];  // the largest double in fixed notation has 309 digits before the point
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  if (error != std::errc()) return;
-  out.append(buffer, end);
+  FixedDigits digits;
+  if (!ExactFixed(value, decimals, digits)) {
+    out.append(buffer, ToCharsFixed(value, decimals, buffer, sizeof buffer));
+    return;
+  }
+  char* p = buffer;
+  if (digits.negative) *p++ = '-';
+  p = std::to_chars(p, buffer + sizeof buffer, digits.scaled / kTenTo[decimals]).ptr;
+  if (decimals > 0) {
+    *p++ = '.';
+    std::uint64_t part = digits.scaled % kTenTo[decimals];
+    for (int d = decimals - 1; d >= 0; --d) {
+      p[d] = static_cast<char>('0' + part % 10);
+      part /= 10;
+    }
+    p += decimals;
+  }
+  out.append(buffer, p);
+}
+
+std::size_t FixedLength(double value, int decimals) {
+  FixedDigits digits;
+  if (!ExactFixed(value, decimals, digits)) {
+    char buffer[400];
+    return ToCharsFixed(value, decimals, buffer, sizeof buffer);
+  }
+  return (digits.negative ? 1 : 0) + DecimalDigits(digits.scaled / kTenTo[decimals]) +
+         (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
 }
 
 std::string FormatFixed(double value, int decimals) {

@@ -17,7 +17,19 @@ Param& Plugin::AddParam() {
   return *params_.back();
 }
 
-bool Plugin::SerializeState(ByteChunk& chunk) const { return SerializeParams(chunk); }
+bool Plugin::SerializeState(StateWriter& out) const { return SerializeParams(out); }
+
+bool Plugin::SerializeState(ByteChunk& chunk) const {
+  StateWriter out(chunk);
+  const bool written = SerializeState(out);
+  return out.Finish() && written;
+}
+
+int Plugin::UnserializeState(const ByteChunk& chunk, int startPos) {
+  if (startPos < 0) return -1;
+  StateReader in(std::span<const std::uint8_t>(chunk.Bytes()), startPos);
+  return UnserializeState(in);
+}
 
 const std::vector<std::uint8_t>* Plugin::KeptStateToSave() {
   if (keptState_ && ValueChanges() != valueChangesWhenKept_) DropKeptState();
@@ -30,9 +42,11 @@ std::uint64_t Plugin::ValueChanges() const noexcept {
   return changes;
 }
 
-void Plugin::KeepRefusedState(const ByteChunk& chunk, int startPos) {
-  // Copied whole before anything kept is replaced, so that running out of memory keeps what was kept.
-  std::vector<std::uint8_t> bytes(chunk.Bytes().begin() + std::clamp(startPos, 0, chunk.Size()), chunk.Bytes().end());
+void Plugin::KeepRefusedState(StateReader& in) {
+  // Read whole before anything kept is replaced, so that a failing stream or running out of memory keeps what was
+  // kept.
+  std::vector<std::uint8_t> bytes;
+  if (!in.ReadWhole(bytes)) return;
   keptState_ = std::move(bytes);
   valueChangesWhenKept_ = ValueChanges();
 }
@@ -41,7 +55,7 @@ void Plugin::DropKeptState() noexcept {
   keptState_.reset();
 }
 
-int Plugin::UnserializeState(const ByteChunk& chunk, int startPos) { return UnserializeParams(chunk, startPos); }
+int Plugin::UnserializeState(StateReader& in) { return UnserializeParams(in); }
 
 bool Plugin::OnHostRequestingSupportedViewConfiguration(int width, int height) { return width == 0 && height == 0; }
 
@@ -72,24 +86,24 @@ bool Plugin::ProcessAudioFloat(const float* const* inputs, int nInputs, float* c
   return ProcessBlockFloat(inputs, outputs, nFrames);
 }
 
-bool Plugin::SerializeParams(ByteChunk& chunk) const {
-  for (const auto& param : params_) chunk.PutFloat64(param->Value());
+bool Plugin::SerializeParams(StateWriter& out) const {
+  for (const auto& param : params_) out.PutFloat64(param->Value());
   return true;
 }
 
-int Plugin::UnserializeParams(const ByteChunk& chunk, int startPos) {
+int Plugin::UnserializeParams(StateReader& in) {
   std::vector<double> values;
-  const int pos = ReadParams(chunk, startPos, values);
+  const int pos = ReadParams(in, values);
   ApplyParams(values);
   return pos;
 }
 
-int Plugin::ReadParams(const ByteChunk& chunk, int startPos, std::vector<double>& values) const {
+int Plugin::ReadParams(StateReader& in, std::vector<double>& values) const {
   values.clear();
-  int pos = startPos;
+  int pos = in.Position();
   for (std::size_t i = 0; i < params_.size(); ++i) {
     double value = 0.0;
-    pos = chunk.GetFloat64(value, pos);
+    pos = in.GetFloat64(value);
     if (pos < 0) return -1;
     values.push_back(value);
   }
@@ -100,22 +114,22 @@ void Plugin::ApplyParams(std::span<const double> values) noexcept {
   for (std::size_t i = 0; i < values.size() && i < params_.size(); ++i) params_[i]->Set(values[i]);
 }
 
-bool Plugin::SerializeEditorState(ByteChunk& chunk) const {
+bool Plugin::SerializeEditorState(StateWriter& out) const {
   EditorState state = rememberedEditor_;
   if (editor_) state = {editor_->Width(), editor_->Height(), editor_->DrawScale()};
-  chunk.PutInt32(state.width);
-  chunk.PutInt32(state.height);
-  chunk.PutFloat32(state.scale);
+  out.PutInt32(state.width);
+  out.PutInt32(state.height);
+  out.PutFloat32(state.scale);
   return true;
 }
 
-int Plugin::ReadEditorState(const ByteChunk& chunk, int startPos, EditorState& state) {
+int Plugin::ReadEditorState(StateReader& in, EditorState& state) {
   std::int32_t width = 0;
   std::int32_t height = 0;
   float scale = 0.0f;
-  int pos = chunk.GetInt32(width, startPos);
-  if (pos >= 0) pos = chunk.GetInt32(height, pos);
-  if (pos >= 0) pos = chunk.GetFloat32(scale, pos);
+  int pos = in.GetInt32(width);
+  if (pos >= 0) pos = in.GetInt32(height);
+  if (pos >= 0) pos = in.GetFloat32(scale);
   if (pos < 0) return -1;
   state = {width, height, scale};
   return pos;

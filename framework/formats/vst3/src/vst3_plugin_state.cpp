@@ -1,9 +1,11 @@
 // The VST3 wrapper's state: the plug-in's chunk, then the wrapper's own data (the bypass value as an int32).
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
 #include "fw/formats/ui_context.h"
-#include "fw/formats/whole_stream.h"
+#include "fw/state_reader.h"
+#include "fw/state_writer.h"
 #include "vst3_plugin.h"
 
 namespace fw {
@@ -12,65 +14,58 @@ using namespace vst3_abi;
 
 namespace {
 
-StreamReadResult ReadAll(IBStream* stream, std::vector<std::uint8_t>& bytes) {
-  return ReadWholeStream(
-      [stream](void* buffer, std::uint64_t size) -> std::int64_t {
-        std::int32_t got = 0;
-        const auto ask =
-            static_cast<std::int32_t>(std::min<std::uint64_t>(size, std::numeric_limits<std::int32_t>::max()));
-        // Past the end hosts answer kResultOk with 0 bytes, some a failure: either way the stream has ended.
-        if (stream->Read(buffer, ask, &got) != kResultOk) return got > 0 ? got : 0;
-        return got;
-      },
-      bytes);
+StateReader ReaderOf(IBStream* stream) {
+  return StateReader([stream](void* buffer, std::uint64_t size) -> std::int64_t {
+    std::int32_t got = 0;
+    const auto ask = static_cast<std::int32_t>(std::min<std::uint64_t>(size, std::numeric_limits<std::int32_t>::max()));
+    // Past the end hosts answer kResultOk with 0 bytes, some a failure: either way the stream has ended.
+    if (stream->Read(buffer, ask, &got) != kResultOk) return got > 0 ? got : 0;
+    return got;
+  });
 }
 
-bool WriteAll(IBStream* stream, const std::vector<std::uint8_t>& bytes) {
-  return WriteWholeStream(
-      [stream](const void* buffer, std::uint64_t size) -> std::int64_t {
-        std::int32_t wrote = 0;
-        const auto ask =
-            static_cast<std::int32_t>(std::min<std::uint64_t>(size, std::numeric_limits<std::int32_t>::max()));
-        // The interface takes a non-const buffer but only reads it.
-        void* data = const_cast<void*>(buffer);
-        if (stream->Write(data, ask, &wrote) != kResultOk) return -1;
-        return wrote;
-      },
-      bytes);
+StateWriter::Sink SinkOf(IBStream* stream) {
+  return [stream](const void* buffer, std::uint64_t size) -> std::int64_t {
+    std::int32_t wrote = 0;
+    const auto ask = static_cast<std::int32_t>(std::min<std::uint64_t>(size, std::numeric_limits<std::int32_t>::max()));
+    // The interface takes a non-const buffer but only reads it.
+    void* data = const_cast<void*>(buffer);
+    if (stream->Write(data, ask, &wrote) != kResultOk) return -1;
+    return wrote;
+  };
 }
 
 }  // namespace
 
 TResult Vst3Plugin::GetState(IBStream* stream) {
   if (stream == nullptr) return kInvalidArgument;
-  ByteChunk chunk;
+  StateWriter out(SinkOf(stream));
   {
     UiLock lock(UiMutex());
     // A kept state is the whole state as it came, the wrapper's data of its own included.
     if (const std::vector<std::uint8_t>* kept = plugin_->KeptStateToSave()) {
-      return WriteAll(stream, *kept) ? kResultOk : kResultFalse;
+      out.PutBytes(*kept);
+      return out.Finish() ? kResultOk : kResultFalse;
     }
-    if (!plugin_->SerializeState(chunk)) return kResultFalse;
+    if (!plugin_->SerializeState(out)) return kResultFalse;
   }
-  chunk.PutInt32(bypass_.load(std::memory_order_relaxed) >= 0.5 ? 1 : 0);
-  return WriteAll(stream, chunk.Bytes()) ? kResultOk : kResultFalse;
+  out.PutInt32(bypass_.load(std::memory_order_relaxed) >= 0.5 ? 1 : 0);
+  return out.Finish() ? kResultOk : kResultFalse;
 }
 
 TResult Vst3Plugin::SetState(IBStream* stream) {
   if (stream == nullptr) return kInvalidArgument;
-  std::vector<std::uint8_t> bytes;
-  // An empty or unreadable stream, or one larger than any chunk, is refused before the plug-in sees it.
-  if (ReadAll(stream, bytes) != StreamReadResult::kOk || bytes.empty()) return kResultFalse;
-  const ByteChunk chunk(std::move(bytes));
+  // An empty or unreadable stream, or one larger than any chunk, is refused and changes nothing.
+  StateReader in = ReaderOf(stream);
   int pos = -1;
   {
     UiLock lock(UiMutex());
-    pos = plugin_->UnserializeState(chunk, 0);
+    pos = plugin_->UnserializeState(in);
   }
   if (pos < 0) return kResultFalse;
   // The wrapper's data follows the chunk; a state without it is not bypassed, as it would be in a fresh instance.
   std::int32_t bypass = 0;
-  chunk.GetInt32(bypass, pos);
+  if (pos != in.Position() || in.GetInt32(bypass) < 0) bypass = 0;
   bypass_.store(bypass != 0 ? 1.0 : 0.0, std::memory_order_relaxed);
   return kResultOk;
 }

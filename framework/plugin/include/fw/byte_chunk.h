@@ -31,11 +31,6 @@ class ByteChunk {
   void PutFloat64(double value);
   // An int32 byte count, then the text up to its first NUL byte, without a terminator.
   void PutString(std::string_view text);
-  // The same item written in pieces straight into the chunk: BeginString returns a mark, AppendToString adds text,
-  // EndString(mark) fills in the count.
-  std::size_t BeginString();
-  void AppendToString(std::string_view piece);
-  void EndString(std::size_t mark);
   // Makes room for `more` bytes beyond the present size, so that a large state grows the buffer once (and fills it
   // with few page faults).
   void Reserve(std::size_t more);

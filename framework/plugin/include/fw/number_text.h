@@ -1,6 +1,7 @@
 #pragma once
 // Numbers in texts, always with "." as the decimal point whatever locale the host has set. [thread-safe]
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,8 @@ namespace fw {
 // Appends the value in fixed-point notation with the given decimals, like "%.3f" in the C locale ("inf", "nan",
 // "-inf" for the non-finite values).
 void AppendFixed(std::string& out, double value, int decimals);
+// The length of what AppendFixed appends, without writing it.
+std::size_t FixedLength(double value, int decimals);
 std::string FormatFixed(double value, int decimals);
 
 // Reads the longest leading decimal number like the C library's atof in the C locale: leading white space skipped,

@@ -22,6 +22,8 @@
 #include "fw/editor_view.h"
 #include "fw/host_identity.h"
 #include "fw/param.h"
+#include "fw/state_reader.h"
+#include "fw/state_writer.h"
 
 namespace fw {
 
@@ -79,10 +81,13 @@ class Plugin {
   }
 
   // --- hooks a product overrides
-  // Appends the whole state. The default writes the parameter item.
-  virtual bool SerializeState(ByteChunk& chunk) const;
-  // Reads the state from startPos; the position after it, or -1 when refused. The default reads the parameter item.
-  virtual int UnserializeState(const ByteChunk& chunk, int startPos);
+  // Writes the whole state; false when it could not. The default writes the parameter item.
+  virtual bool SerializeState(StateWriter& out) const;
+  // Reads the state; the position after it, or -1 when refused. The default reads the parameter item.
+  virtual int UnserializeState(StateReader& in);
+  // The same with a chunk in memory: appends the state to it, or reads it from startPos.
+  bool SerializeState(ByteChunk& chunk) const;
+  int UnserializeState(const ByteChunk& chunk, int startPos);
   // Whether the editor can take a size the host offers.
   virtual bool OnHostRequestingSupportedViewConfiguration(int width, int height);
   // Every idle tick (20 ms), editor open or not.
@@ -111,18 +116,18 @@ class Plugin {
 
   // --- the framework's own chunk items
   // Every parameter's plain value as float64, in index order.
-  bool SerializeParams(ByteChunk& chunk) const;
+  bool SerializeParams(StateWriter& out) const;
   // Applies values in index order while 8 bytes remain; the position after the last parameter, or -1 when the
-  // chunk ended before all of them (the values that were there are applied).
-  int UnserializeParams(const ByteChunk& chunk, int startPos);
+  // state ended before all of them (the values that were there are applied).
+  int UnserializeParams(StateReader& in);
   // The same in two steps, so that a reader can prepare everything before it changes anything: the values the item
   // holds (at most NParams()) and the position UnserializeParams returns; then their application in index order.
-  int ReadParams(const ByteChunk& chunk, int startPos, std::vector<double>& values) const;
+  int ReadParams(StateReader& in, std::vector<double>& values) const;
   void ApplyParams(std::span<const double> values) noexcept;
   // int32 width, int32 height, float32 scale: of the open editor, else the remembered ones.
-  bool SerializeEditorState(ByteChunk& chunk) const;
+  bool SerializeEditorState(StateWriter& out) const;
   // Reads the item without keeping it; -1 when it is cut short.
-  static int ReadEditorState(const ByteChunk& chunk, int startPos, EditorState& state);
+  static int ReadEditorState(StateReader& in, EditorState& state);
   // Keeps a size and scale for the editor's next opening.
   void RememberEditorState(const EditorState& state) noexcept { rememberedEditor_ = state; }
   const EditorState& RememberedEditorState() const { return rememberedEditor_; }
@@ -169,9 +174,10 @@ class Plugin {
  protected:
   // Adds the next parameter; a product calls it once per index in its constructor.
   Param& AddParam();
-  // Keeps the chunk's bytes from startPos to its end for the wrappers to save (see KeptStateToSave); they replace
-  // any kept before. A refusing UnserializeState calls it, and the wrappers hand it the whole state they were given.
-  void KeepRefusedState(const ByteChunk& chunk, int startPos);
+  // Keeps the state being read, whole from its start to its end, for the wrappers to save (see KeptStateToSave); it
+  // replaces any kept before. A refusing UnserializeState calls it after the state's first item, and the wrappers
+  // hand it the whole state they were given. Nothing changes when the state cannot be read whole.
+  void KeepRefusedState(StateReader& in);
   void DropKeptState() noexcept;
 
  private:
