@@ -7,8 +7,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fw/byte_chunk.h"
+#include "fw/state_writer.h"
 #include "korvelin/album.h"
 #include "korvelin/korvelin.h"
 #include "korvelin/work_log.h"
@@ -80,18 +82,31 @@ std::unique_ptr<LargeProject> ProjectOf(const benchmark::State& state) {
   return std::make_unique<LargeProject>(static_cast<int>(state.range(0)), state.range(1) != 0);
 }
 
+// The save as the wrappers make it: written to the host's stream as it goes. The host here keeps what it receives in
+// one buffer that it reuses from save to save, so that the figure is the plug-in's work at every size (a fresh 84 MB
+// buffer costs its page faults at 1M, while an 8 MB one comes back from the heap at 100k); bench/formats/
+// format_state_bench saves into a host stream of fresh memory.
 void BM_SaveState(benchmark::State& state) {
   const auto project = ProjectOf(state);
   korvelin::Korvelin& k = *project->plugin;
+  std::vector<std::uint8_t> received;
+  received.assign(static_cast<std::size_t>(project->chunk.Size()) + 64, 0);  // in memory before the first save
+  received.clear();
   std::int64_t bytes = 0;
   rusage before{};
   getrusage(RUSAGE_SELF, &before);
   for (auto _ : state) {
-    fw::ByteChunk chunk;
-    if (!k.SerializeState(chunk)) std::abort();
-    bytes = chunk.Size();
-    benchmark::DoNotOptimize(chunk);
+    received.clear();
+    fw::StateWriter out([&received](const void* data, std::uint64_t size) -> std::int64_t {
+      const auto* from = static_cast<const std::uint8_t*>(data);
+      received.insert(received.end(), from, from + size);
+      return static_cast<std::int64_t>(size);
+    });
+    if (!k.SerializeState(out) || !out.Finish()) std::abort();
+    bytes = static_cast<std::int64_t>(received.size());
+    benchmark::DoNotOptimize(received.data());
   }
+  if (bytes != project->chunk.Size()) state.SkipWithError("the saved state is not the restored one");
   rusage after{};
   getrusage(RUSAGE_SELF, &after);
   // Pages the process touched for the first time, per save: what growing buffers cost on a busy host's heap.
@@ -112,6 +127,7 @@ void BM_RestoreState(benchmark::State& state) {
 }
 BENCHMARK(BM_RestoreState)->Args({100'000, 0})->Args({200'000, 0})->Args({1'000'000, 0})->Args({100'000, 1})
     ->Unit(benchmark::kMillisecond);
+
 
 void BM_SnapshotAlbum(benchmark::State& state) {
   const LargeProject project(100'000, true);
@@ -145,11 +161,17 @@ void BM_ReadAlbumTable(benchmark::State& state) {
   const int songs = static_cast<int>(state.range(0));
   const std::string text = AlbumTableText(songs);
   std::size_t read = 0;
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
   for (auto _ : state) {
     std::vector<korvelin::AlbumSong> list = korvelin::ParseAlbumTable(text);
     read = list.size();
     benchmark::DoNotOptimize(list);
   }
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  state.counters["page_faults"] =
+      static_cast<double>(after.ru_minflt - before.ru_minflt) / static_cast<double>(state.iterations());
   if (read != static_cast<std::size_t>(songs - 100)) state.SkipWithError("wrong number of songs");
   state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
   state.SetComplexityN(songs);

@@ -51,9 +51,19 @@ class SongIdIndex {
     while (size < 2 * songs) size *= 2;
     slots_.assign(size, kEmpty);
   }
-  // The index of the song with this id, or, when there is none, `next` after recording it as that song's.
-  std::size_t FindOrAdd(const std::vector<AlbumSong>& songs, std::string_view id, std::size_t next) {
-    const std::size_t hash = std::hash<std::string_view>{}(id);
+  static std::size_t Hash(std::string_view id) { return std::hash<std::string_view>{}(id); }
+  // Asks for the id's first slot ahead of FindOrAdd: in a large table it is a cache miss, which the rest of the row's
+  // reading then hides.
+  void Prefetch(std::size_t hash) const {
+#if defined(__GNUC__)
+    __builtin_prefetch(slots_.data() + (hash & (slots_.size() - 1)), 1);
+#else
+    (void)hash;
+#endif
+  }
+  // The index of the song with this id (of this Hash), or, when there is none, `next` after recording it as that
+  // song's.
+  std::size_t FindOrAdd(const std::vector<AlbumSong>& songs, std::string_view id, std::size_t hash, std::size_t next) {
     const auto tag = static_cast<std::uint64_t>(hash >> 32) << 32;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -96,20 +106,22 @@ std::vector<AlbumSong> ParseAlbumTable(std::string_view text) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (SplitTabsInto(line, fields) < kSongFields || fields[0] != "S") return;
     AlbumSong song;
+    song.songId = UnescapeField(fields[1]);
+    // The writer drops carriage returns, so ids that differ only in them become one id at the next save: they are
+    // compared, and kept, as they will be written.
+    std::erase(song.songId, '\r');
+    if (song.songId.empty()) return;
+    const std::size_t hash = SongIdIndex::Hash(song.songId);
+    indexById.Prefetch(hash);
     song.changedAt = fw::ParseLeadingDouble(fields[3]);
     song.carriedSeconds = fw::ParseLeadingDouble(fields[4]);
     song.extraValue = fw::ParseLeadingDouble(fields[5]);
     if (!std::isfinite(song.changedAt) || !std::isfinite(song.carriedSeconds) || !std::isfinite(song.extraValue)) {
       return;
     }
-    song.songId = UnescapeField(fields[1]);
-    // The writer drops carriage returns, so ids that differ only in them become one id at the next save: they are
-    // compared, and kept, as they will be written.
-    std::erase(song.songId, '\r');
-    if (song.songId.empty()) return;
     song.title = UnescapeField(fields[2]);
     song.workLogText = UnescapeField(fields[6]);
-    const std::size_t at = indexById.FindOrAdd(songs, song.songId, songs.size());
+    const std::size_t at = indexById.FindOrAdd(songs, song.songId, hash, songs.size());
     if (at == songs.size()) {
       songs.push_back(std::move(song));
       return;
