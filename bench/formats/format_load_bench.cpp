@@ -9,12 +9,14 @@
 // the module loaded first (not counted), then 64 instances made one after the other as a DAW opens a project: create
 // + init + activate (mono, as ZamComp is, 48 kHz, 512 frames, 32-bit). Reported: the first instance's create + init +
 // activate, the 64 creations and activations together and their median, and the resident memory they added per
-// instance; cpu_first_ms and cpu_each_ms are the first and the median in the thread's CPU time, the host tool's side of
-// the calls included, which a busy machine's preemptions do not move. The activation figure is the plug-in's own calls
+// instance; first_faults counts the page faults of the first instance's calls (pages of code, data and heap touched
+// for the first time in the process); cpu_first_ms and cpu_each_ms are the first and the median in the thread's CPU
+// time, the host tool's side of the calls included, which a busy machine's preemptions do not move. The activation figure is the plug-in's own calls
 // only (CLAP activate; VST3 setupProcessing, setActive, setProcessing); the host tool's per-instance audio buffers (2
 // channels x 512 floats, 4 KB) are in the memory figure of both plug-ins. KV_BENCH_CLAP / KV_BENCH_VST3 name other
 // builds of our deliverables to measure (an older commit's, say).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -72,6 +74,7 @@ struct InstancesRound {
   double cpuFirstMs = 0.0;   // the same two in the thread's CPU time (host calls included), which preemptions do not
   double cpuMedianMs = 0.0;  // count at all
   double kbEach = 0.0;       // resident memory added per instance
+  double firstFaults = 0.0;  // page faults of the first instance (first touches of code, data and heap pages)
   bool ok = false;
 };
 
@@ -83,6 +86,12 @@ double ResidentKb() {
     std::fclose(f);
   }
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+double ThreadPageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
 }
 
 double ThreadCpuMs() {
@@ -105,10 +114,12 @@ InstancesRound MakeInstances(const char* path) {
   const double before = ResidentKb();
   std::vector<double> eachCpu;
   for (int i = 0; i < kInstances; ++i) {
+    const double faultsStart = ThreadPageFaults();
     const double cpuStart = ThreadCpuMs();
     auto instance = module->CreateInstance(cls, &error);
     if (!instance || !instance->Activate(48000.0, 512, {1, 1}, kvhost::SampleSize::k32, &error)) return result;
     eachCpu.push_back(ThreadCpuMs() - cpuStart);
+    if (i == 0) result.firstFaults = ThreadPageFaults() - faultsStart;
     if (i == 0) result.cpuFirstMs = eachCpu.back();
     const double ms = instance->CreateMilliseconds() + instance->ActivateMilliseconds();
     if (i == 0) result.firstMs = ms;
@@ -134,6 +145,7 @@ void Instances(benchmark::State& state, const char* ours, const char* peer) {
     figures.Add("cpu_first_ms", round.cpuFirstMs);
     figures.Add("cpu_each_ms", round.cpuMedianMs);
     figures.Add("kb_each", round.kbEach);
+    figures.Add("first_faults", round.firstFaults);
   };
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
