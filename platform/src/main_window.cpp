@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -141,10 +142,14 @@ class SharedTitle {
   std::thread* parentsThread_ = nullptr;  // a forked child's handle of its parent's thread, kept and never joined
 };
 
+// Set once the shared lookups exist: until then there is no answer to forget.
+std::atomic<bool> sharedMade{false};
+
 SharedTitle& Shared() {
   // Made after the real services, so that it ends, and stops its thread, before they do.
   RealServices();
   static SharedTitle shared;
+  sharedMade.store(true, std::memory_order_release);
   return shared;
 }
 
@@ -196,6 +201,9 @@ std::optional<std::string> SharedMainWindowTitle(double now) {
 }
 
 void ForgetSharedMainWindowTitle() {
+  // A new instance forgets, and the first one would otherwise make the shared lookups (their fork handlers, the real
+  // services) while the host waits for it to be created; they are made at the first lookup instead.
+  if (!sharedMade.load(std::memory_order_acquire)) return;
   Shared().Forget();
 }
 
