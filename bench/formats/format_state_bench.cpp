@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 // A line of /proc/self/status in KB ("VmHWM", "VmRSS").
 double StatusKb(const char* key) {
