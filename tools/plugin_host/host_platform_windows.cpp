@@ -42,9 +42,6 @@ std::string SystemMessage(DWORD code) {
   return "error " + std::to_string(code) + (message.empty() ? "" : " (" + message + ")");
 }
 
-using InitDllFunction = bool (*)();
-using ExitDllFunction = bool (*)();
-
 }  // namespace
 
 std::unique_ptr<PluginLibrary> PluginLibrary::Open(const std::string& path, std::string* error) {
@@ -64,8 +61,8 @@ void* PluginLibrary::Symbol(const char* name) const {
 }
 
 bool Vst3ModuleEntry::Find(const PluginLibrary& library, std::string* error) {
-  entry_ = library.Symbol("InitDll");
-  exit_ = library.Symbol("ExitDll");
+  entry_ = library.Symbol(vst3_abi::kInitDllSymbol);
+  exit_ = library.Symbol(vst3_abi::kExitDllSymbol);
   getFactory_ = reinterpret_cast<vst3_abi::GetPluginFactoryFunction>(library.Symbol(vst3_abi::kGetPluginFactorySymbol));
   if (getFactory_ == nullptr) {
     *error = "the module does not export GetPluginFactory";
@@ -75,7 +72,7 @@ bool Vst3ModuleEntry::Find(const PluginLibrary& library, std::string* error) {
 }
 
 bool Vst3ModuleEntry::Enter(const PluginLibrary&, std::string* error) {
-  if (entry_ != nullptr && !reinterpret_cast<InitDllFunction>(entry_)()) {
+  if (entry_ != nullptr && !reinterpret_cast<vst3_abi::InitDllFunction>(entry_)()) {
     *error = "InitDll returned false";
     return false;
   }
@@ -84,7 +81,7 @@ bool Vst3ModuleEntry::Enter(const PluginLibrary&, std::string* error) {
 }
 
 void Vst3ModuleEntry::Exit() {
-  if (entered_ && exit_ != nullptr) reinterpret_cast<ExitDllFunction>(exit_)();
+  if (entered_ && exit_ != nullptr) reinterpret_cast<vst3_abi::ExitDllFunction>(exit_)();
   entered_ = false;
 }
 
@@ -101,7 +98,7 @@ std::string Vst3BinaryPath(const std::string& bundlePath) {
   fs::path clean = bundle;
   if (!clean.has_filename()) clean = clean.parent_path();  // "X.vst3\"
   // The DLL inside carries the bundle's whole name, extension included.
-  return Narrow((clean / L"Contents" / L"x86_64-win" / clean.filename()).c_str());
+  return Narrow((clean / L"Contents" / vst3_abi::kWindowsArchFolder / clean.filename()).c_str());
 }
 
 const char* ClapWindowApi() { return clap_abi::kWindowApiWin32; }
@@ -113,7 +110,7 @@ clap_abi::Window ClapParentWindow(NativeWindow parent) {
   return window;
 }
 
-const char* Vst3PlatformType() { return "HWND"; }
+const char* Vst3PlatformType() { return vst3_abi::kPlatformTypeHwnd; }
 
 bool OffersPosixRunLoop() { return false; }
 
