@@ -1,15 +1,7 @@
 #include "fw/win32_window.h"
 
-#ifndef UNICODE
-#define UNICODE  // the W forms of every macro (cursor ids): the window is a Unicode window, its WM_CHAR UTF-16
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "fw/win32_api.h"  // first: <windows.h> as the framework uses it
+
 #include <windowsx.h>
 
 #include <algorithm>
@@ -366,14 +358,11 @@ void Win32Window::ReturnKeyboard() {
   focusBefore_ = nullptr;
   // Something else may have taken the keyboard meanwhile; then it stays there.
   if (back == nullptr || impl_->hwnd == nullptr || GetFocus() != impl_->hwnd || IsWindow(back) == 0) return;
-  returningKeyboard_ = true;
-  SetFocus(back);
-  returningKeyboard_ = false;
+  SetFocus(back);  // holdsKeyboard_ is already off: the WM_KILLFOCUS this sends is not a loss
 }
 
 bool Win32Window::LosesKeyboard(void* nextFocus) {
   const HWND next = static_cast<HWND>(nextFocus);
-  if (returningKeyboard_) return false;
   // A press elsewhere moved the focus: the user's own choice.
   if (GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0) return true;
   // The host's own window taking the focus back just after our click opened the entry: taken again, a few times

@@ -1,12 +1,6 @@
 #include "fw/win32_window_class.h"
 
-#ifndef UNICODE
-#define UNICODE
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "fw/win32_api.h"
 
 #include <mutex>
 

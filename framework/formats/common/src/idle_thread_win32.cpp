@@ -1,13 +1,7 @@
 // The idle timer on Windows: a WM_TIMER of a message-only window on the host's UI thread.
 #include "fw/formats/idle_thread.h"
 
-#ifndef UNICODE
-#define UNICODE
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "fw/win32_api.h"
 
 #include <atomic>
 

@@ -101,9 +101,8 @@ class Win32Window {
   float lastY_ = 0.0f;
   Cursor cursor_ = Cursor::kArrow;
   Utf16Typing typing_;
-  bool holdsKeyboard_ = false;     // we took the focus for an open entry
-  void* focusBefore_ = nullptr;    // the window that had it then; null: it was ours already
-  bool returningKeyboard_ = false; // our own hand-back is not a loss
+  bool holdsKeyboard_ = false;   // we took the focus for an open entry
+  void* focusBefore_ = nullptr;  // the window that had it then; null: it was ours already
   std::chrono::steady_clock::time_point focusTakenAt_;
   int focusRetakes_ = 0;
 };
