@@ -54,16 +54,15 @@ class ClapUnderTest final : public PluginUnderTest {
         reinterpret_cast<void*>(GetProcAddress(module_, clap_abi::kEntrySymbol)));
     if (entry_ == nullptr) return error = "no clap_entry", false;
     if (!entry_->init(path_.c_str())) return error = "init failed", false;
-    const auto* factory =
-        static_cast<const clap_abi::PluginFactory*>(entry_->getFactory(clap_abi::kPluginFactoryId));
+    const auto* factory = static_cast<const clap_abi::PluginFactory*>(entry_->getFactory(clap_abi::kPluginFactoryId));
     if (factory == nullptr || factory->getPluginCount(factory) != 1) return error = "no factory", false;
     plugin_ = factory->createPlugin(factory, &host_, factory->getPluginDescriptor(factory, 0)->id);
     if (plugin_ == nullptr || !plugin_->init(plugin_)) return error = "the plug-in was not made", false;
     gui_ = static_cast<const clap_abi::PluginGui*>(plugin_->getExtension(plugin_, clap_abi::kExtGui));
     params_ = static_cast<const clap_abi::PluginParams*>(plugin_->getExtension(plugin_, clap_abi::kExtParams));
     state_ = static_cast<const clap_abi::PluginState*>(plugin_->getExtension(plugin_, clap_abi::kExtState));
-    timers_ = static_cast<const clap_abi::PluginTimerSupport*>(
-        plugin_->getExtension(plugin_, clap_abi::kExtTimerSupport));
+    timers_ =
+        static_cast<const clap_abi::PluginTimerSupport*>(plugin_->getExtension(plugin_, clap_abi::kExtTimerSupport));
     if (gui_ == nullptr || params_ == nullptr || state_ == nullptr) return error = "an extension is missing", false;
     return true;
   }
@@ -131,16 +130,16 @@ class ClapUnderTest final : public PluginUnderTest {
   static ClapUnderTest& Of(const clap_abi::Host* host) { return *static_cast<ClapUnderTest*>(host->hostData); }
 
   static const void* GetExtension(const clap_abi::Host* host, const char* id) {
-    static const clap_abi::HostGui gui{
-        [](const clap_abi::Host*) {},
-        [](const clap_abi::Host* h, std::uint32_t w, std::uint32_t ht) {
-          ClapUnderTest& self = Of(h);
-          self.resizes.emplace_back(static_cast<int>(w), static_cast<int>(ht));
-          if (self.hostWindow_ != nullptr) self.hostWindow_->ResizeContainer(static_cast<int>(w), static_cast<int>(ht));
-          return true;
-        },
-        [](const clap_abi::Host*) { return true; }, [](const clap_abi::Host*) { return true; },
-        [](const clap_abi::Host*, bool) {}};
+    static const clap_abi::HostGui gui{[](const clap_abi::Host*) {},
+                                       [](const clap_abi::Host* h, std::uint32_t w, std::uint32_t ht) {
+                                         ClapUnderTest& self = Of(h);
+                                         self.resizes.emplace_back(static_cast<int>(w), static_cast<int>(ht));
+                                         if (self.hostWindow_ != nullptr)
+                                           self.hostWindow_->ResizeContainer(static_cast<int>(w), static_cast<int>(ht));
+                                         return true;
+                                       },
+                                       [](const clap_abi::Host*) { return true; },
+                                       [](const clap_abi::Host*) { return true; }, [](const clap_abi::Host*, bool) {}};
     static const clap_abi::HostTimerSupport timers{
         [](const clap_abi::Host* h, std::uint32_t period, clap_abi::Id* timerId) {
           ClapUnderTest& self = Of(h);

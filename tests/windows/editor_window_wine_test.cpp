@@ -111,8 +111,8 @@ class EditorWindowWineTest : public ::testing::TestWithParam<Case> {
     for (int i = 0; i < entries; ++i) {
       const std::string start = std::to_string(1700000000 + i * 7200);
       const std::string end = std::to_string(1700000000 + i * 7200 + 3600);
-      spec.workLog += "E\tknown-" + std::to_string(i) + "\tKnown Person\t" + start + ".000\t" + end + ".000\t0\t" + end +
-                      ".000\tsession " + std::to_string(i) + "\n";
+      spec.workLog += "E\tknown-" + std::to_string(i) + "\tKnown Person\t" + start + ".000\t" + end + ".000\t0\t" +
+                      end + ".000\tsession " + std::to_string(i) + "\n";
     }
     ASSERT_TRUE(plugin_->LoadState(integration::MakeState(spec)));
   }
@@ -264,8 +264,7 @@ TEST_P(EditorWindowWineTest, TheIdleTickRunsOnTheHostsUiThreadFromItsMessageLoop
 
 INSTANTIATE_TEST_SUITE_P(Formats, EditorWindowWineTest,
                          ::testing::Values(Case{"ClapHostTimers", Format::kClapHostTimers},
-                                           Case{"ClapNoTimers", Format::kClapNoTimers},
-                                           Case{"Vst3", Format::kVst3}),
+                                           Case{"ClapNoTimers", Format::kClapNoTimers}, Case{"Vst3", Format::kVst3}),
                          [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -55,7 +55,7 @@ class MemoryStream final : public IBStream {
     return kResultOk;
   }
   TResult Seek(std::int64_t pos, std::int32_t mode, std::int64_t* result) override {
-    const std::int64_t base = mode == kSeekCur ? static_cast<std::int64_t>(at)
+    const std::int64_t base = mode == kSeekCur   ? static_cast<std::int64_t>(at)
                               : mode == kSeekEnd ? static_cast<std::int64_t>(bytes.size())
                                                  : 0;
     at = static_cast<std::size_t>(std::clamp<std::int64_t>(base + pos, 0, static_cast<std::int64_t>(bytes.size())));

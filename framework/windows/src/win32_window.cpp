@@ -160,8 +160,8 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   if (window != nullptr) {
     bool handled = false;
     // No exception may unwind into the host's message loop.
-    const LRESULT result =
-        AbiGuard(LRESULT{0}, [&] { return static_cast<LRESULT>(window->HandleMessage(message, wParam, lParam, handled)); });
+    const LRESULT result = AbiGuard(
+        LRESULT{0}, [&] { return static_cast<LRESULT>(window->HandleMessage(message, wParam, lParam, handled)); });
     if (handled) return result;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -184,9 +184,9 @@ std::unique_ptr<Win32Window> Win32Window::Open(Graphics& graphics, void* parent,
   window->requestedWidth_ = width;
   window->requestedHeight_ = height;
   std::lock_guard<std::recursive_mutex> lock(uiMutex);
-  const HWND hwnd = CreateWindowExW(0, editorClass.Name(), L"QV Korvelin Free", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN |
-                                    WS_CLIPSIBLINGS, 0, 0, width, height, parentWindow, nullptr, OwnModule(),
-                                    window.get());
+  const HWND hwnd = CreateWindowExW(0, editorClass.Name(), L"QV Korvelin Free",
+                                    WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, width, height,
+                                    parentWindow, nullptr, OwnModule(), window.get());
   if (hwnd == nullptr) return nullptr;
   window->impl_->hwnd = hwnd;
   window->Draw(true);
@@ -327,7 +327,8 @@ void Win32Window::ApplyCursor(bool now) {
   // The shape is set at once when the pointer is ours; otherwise WM_SETCURSOR sets it when it comes.
   POINT p{};
   GetCursorPos(&p);
-  if (GetCapture() == impl_->hwnd || WindowFromPoint(p) == impl_->hwnd) SetCursor(LoadCursorW(nullptr, CursorShapeOf(cursor_)));
+  if (GetCapture() == impl_->hwnd || WindowFromPoint(p) == impl_->hwnd)
+    SetCursor(LoadCursorW(nullptr, CursorShapeOf(cursor_)));
 }
 
 void Win32Window::FollowTextEntry() {
@@ -411,8 +412,7 @@ void Win32Window::MouseButton(bool down, bool left, bool doubleClick, std::intpt
   graphics_.OnMouseUp(x, y, mod);
 }
 
-std::intptr_t Win32Window::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
-                                         bool& handled) {
+std::intptr_t Win32Window::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, bool& handled) {
   std::lock_guard<std::recursive_mutex> lock(uiMutex_);
   const HWND hwnd = impl_->hwnd;
   handled = true;
@@ -463,8 +463,8 @@ std::intptr_t Win32Window::HandleMessage(unsigned message, std::uintptr_t wParam
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
       // Only the left button's double click is one; the right's is another press.
-      MouseButton(true, message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK, message == WM_LBUTTONDBLCLK,
-                  lParam, wParam);
+      MouseButton(true, message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK, message == WM_LBUTTONDBLCLK, lParam,
+                  wParam);
       break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:

@@ -74,7 +74,8 @@ TResult Vst3PlugView::AttachToParent(void* parent, FIdString type) {
     Graphics* graphics = dynamic_cast<Graphics*>(plugin.GetEditor());
     if (graphics == nullptr) graphics = OpenGraphics(plugin);
     if (graphics == nullptr) return kResultFalse;
-    window_ = OpenEditorWindow(*graphics, parent, [this](int w, int h) { AskHostForSize(w, h); }, UiMutex());
+    auto askHost = [this](int w, int h) { AskHostForSize(w, h); };
+    window_ = OpenEditorWindow(*graphics, parent, askHost, UiMutex());
     if (window_ == nullptr) {
       plugin.CloseEditor();
       return kResultFalse;

@@ -65,8 +65,7 @@ class Win32Window {
 
  private:
   struct Impl;
-  Win32Window(Graphics& graphics, std::unique_ptr<Impl> impl, HostResizeFunc hostResize,
-              std::recursive_mutex& uiMutex);
+  Win32Window(Graphics& graphics, std::unique_ptr<Impl> impl, HostResizeFunc hostResize, std::recursive_mutex& uiMutex);
 
   void FollowGraphicsSize();
   void TakeWindowSize(int pixelWidth, int pixelHeight);
