@@ -58,8 +58,7 @@ static_assert(vst3_abi::MakeUid(0xE831FF31, 0xF2D54301, 0x928EBBEE, 0x25697802, 
 static_assert(vst3_abi::MakeUid(0xE831FF31, 0xF2D54301, 0x928EBBEE, 0x25697802, vst3_abi::UidOrder::kCom) ==
               kComponentIidCom);
 // FUnknown is the COM IUnknown: 00000000-0000-0000-C000-000000000046 in either order.
-static_assert(vst3_abi::FUnknown::kIid ==
-              vst3_abi::Uid{0, 0, 0, 0, 0, 0, 0, 0, B(0xC0), 0, 0, 0, 0, 0, 0, B(0x46)});
+static_assert(vst3_abi::FUnknown::kIid == vst3_abi::Uid{0, 0, 0, 0, 0, 0, 0, 0, B(0xC0), 0, 0, 0, 0, 0, 0, B(0x46)});
 
 #ifdef _WIN32
 static_assert(vst3_abi::IComponent::kIid == kComponentIidCom);
@@ -77,6 +76,7 @@ static_assert(vst3_abi::kNoInterface == -1 && vst3_abi::kResultOk == 0 && vst3_a
               vst3_abi::kResultFalse == 1 && vst3_abi::kInvalidArgument == 2 && vst3_abi::kNotImplemented == 3 &&
               vst3_abi::kInternalError == 4 && vst3_abi::kNotInitialized == 5 && vst3_abi::kOutOfMemory == 6);
 #endif
-static_assert(clap_abi::IsCompatible(clap_abi::Version{1, 1, 1}) && !clap_abi::IsCompatible(clap_abi::Version{0, 9, 0}));
+static_assert(clap_abi::IsCompatible(clap_abi::Version{1, 1, 1}) &&
+              !clap_abi::IsCompatible(clap_abi::Version{0, 9, 0}));
 
 }  // namespace

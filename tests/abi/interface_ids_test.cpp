@@ -44,7 +44,9 @@ TEST(Vst3InterfaceIds, BytesFollowThePlatformsOrder) {
   for (const auto& c : kCases) {
     const std::string linuxBytes = c.linuxBytes;
     // The words, read back from the Linux image, laid out again in both orders.
-    auto word = [&linuxBytes](int i) { return static_cast<std::uint32_t>(std::stoul(linuxBytes.substr(8 * i, 8), nullptr, 16)); };
+    auto word = [&linuxBytes](std::size_t i) {
+      return static_cast<std::uint32_t>(std::stoul(linuxBytes.substr(8 * i, 8), nullptr, 16));
+    };
     EXPECT_EQ(Hex(MakeUid(word(0), word(1), word(2), word(3), UidOrder::kLinux)), c.linuxBytes);
     EXPECT_EQ(Hex(MakeUid(word(0), word(1), word(2), word(3), UidOrder::kCom)), c.comBytes);
 #ifdef _WIN32
