@@ -1,0 +1,62 @@
+# Shared helpers of the Windows checks under Wine (sourced). The Windows programs run through the build's Wine runner
+# ($KV_WINE_RUN, the cross build's CMAKE_CROSSCOMPILING_EMULATOR), in its prefix and with its wineserver, which the
+# ctest fixture "wine" keeps running for the whole test run.
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Waits up to $1 seconds for the command to succeed.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# Makes $WORK, removed on exit (with the processes the check started) unless KV_KEEP_WORK=1.
+PIDS=()
+make_work_dir() {
+  WORK=$(mktemp -d "${TMPDIR:-/tmp}/kv-wine-check.XXXXXX")
+  trap cleanup EXIT
+}
+cleanup() {
+  local pid
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [[ "${KV_KEEP_WORK:-0}" == 1 ]]; then echo "work folder  $WORK"; else rm -rf "$WORK"; fi
+}
+
+# A private X server for this check's windows, so that no other test's window takes the keyboard or covers ours;
+# sets DISPLAY. Its number is the one Xvfb picks and reports.
+start_xvfb() {
+  local fifo="$WORK/xvfb-display"
+  Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  PIDS+=($!)
+  wait_for 30 test -s "$fifo" || fail "Xvfb did not start"
+  DISPLAY=":$(head -n1 "$fifo")"
+  export DISPLAY
+}
+
+# The Windows path of a file or folder of this machine: drive Z: is its root under Wine.
+win_path() {
+  local path
+  path=$(realpath -m "$1")
+  echo "Z:${path//\//\\}"
+}
+
+run_wine() {
+  "$KV_WINE_RUN" "$@"
+}
+
+# Checks that every named variable is set, and that the files they name exist.
+need_files() {
+  local name
+  for name in "$@"; do
+    [[ -n "${!name:-}" ]] || fail "$name is not set"
+    [[ -e "${!name}" ]] || fail "$name names nothing: ${!name}"
+  done
+}
