@@ -21,10 +21,15 @@ TResult Vst3Plugin::Initialize(FUnknown* context) {
     UiLock lock(UiMutex());
     plugin_->SetHost(hostName);
   }
+#ifdef _WIN32
+  // Windows hosts offer no run loop: the idle timer runs on this thread, the host's UI thread.
+  StartIdleThread();
+#else
   // The host's run loop keeps the ticks on its main thread; the factory's context is the second place to look.
   if (!StartRunLoopTimer(context) && !StartRunLoopTimer(factoryContext_)) {
     StartIdleThread();
   }
+#endif
   initialized_ = true;
   return kResultOk;
 }

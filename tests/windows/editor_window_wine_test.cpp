@@ -1,0 +1,271 @@
+// The editor of each Windows deliverable in a host's window under Wine, opened through the real ABI of the built DLL
+// (CLAP "win32" with and without the host's timer-support, VST3 IPlugView on "HWND") and used with real input
+// (SendInput): the start/stop button, the pointer's shapes, the compact/full switch, the corner grip and its scale
+// limits, the wheel, typing into an entry (a surrogate pair included) with Enter, Escape, a click elsewhere and a
+// real loss of the focus; and the idle tick running on the host's UI thread, from its message loop only.
+//
+// Where Wine differs from Windows: Wine gives the wheel to the window with the keyboard focus, Windows 10 and later to
+// the window under the pointer; the test host hands it on as Windows would have delivered it (see win32_test_host.h).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "plugin_under_test.h"
+#include "state_view.h"
+#include "win32_test_host.h"
+
+#include <tlhelp32.h>  // after <windows.h>
+
+namespace wintest {
+namespace {
+
+// Positions of the editor in pixels at scale 1 (its design units).
+constexpr POINT kStartStop{48 + 523 / 2, 287 + 94 / 2};
+constexpr POINT kSettingsButton{695, 335};
+constexpr POINT kProjectName{650, 135};
+constexpr POINT kCompactSwitch{778, 55};
+constexpr POINT kFullSwitch{305, 25};
+constexpr POINT kWorkLogTab{200, 99};
+constexpr POINT kNothing{300, 200};  // the display, which takes no clicks
+
+enum class Format { kClapHostTimers, kClapNoTimers, kVst3 };
+
+struct Case {
+  const char* name;
+  Format format;
+};
+
+std::string Built(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr ? value : "";
+}
+
+int ThreadsOfThisProcess() {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  }
+  CloseHandle(snapshot);
+  return count;
+}
+
+bool CursorIs(LPCWSTR shape) {
+  return GetCursor() == LoadCursorW(nullptr, shape);
+}
+
+class EditorWindowWineTest : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    const std::string clap = Built("KV_WIN_CLAP");
+    const std::string vst3 = Built("KV_WIN_VST3_DLL");
+    ASSERT_FALSE(clap.empty() || vst3.empty()) << "KV_WIN_CLAP and KV_WIN_VST3_DLL name the built DLLs";
+    host_ = std::make_unique<TestHost>();
+    threadsBefore_ = ThreadsOfThisProcess();
+    switch (GetParam().format) {
+      case Format::kClapHostTimers:
+        plugin_ = LoadClap(clap, true, *host_);
+        break;
+      case Format::kClapNoTimers:
+        plugin_ = LoadClap(clap, false, *host_);
+        break;
+      case Format::kVst3:
+        plugin_ = LoadVst3(vst3, *host_);
+        break;
+    }
+    std::string error;
+    ASSERT_TRUE(plugin_->Create(error)) << error;
+  }
+
+  void TearDown() override {
+    plugin_.reset();
+    host_.reset();
+  }
+
+  void OpenEditor() {
+    std::string error;
+    ASSERT_TRUE(plugin_->OpenEditor(error)) << error;
+    ASSERT_NE(Editor(), nullptr);
+    ASSERT_TRUE(host_->Until([&] { return !Pixels(Editor(), 20, 20, 1, 1).empty(); }));
+  }
+
+  HWND Editor() const { return host_->Editor(); }
+  bool EditorIs(int w, int h) const {
+    const SIZE s = ClientSize(Editor());
+    const SIZE c = ClientSize(host_->Container());
+    return s.cx == w && s.cy == h && c.cx == w && c.cy == h;
+  }
+  void ClickAt(POINT p) { Click(Editor(), p.x, p.y); }
+
+  integration::StateView Saved() { return integration::ReadState(plugin_->SaveState()); }
+
+  // A state whose project name may be typed, with `entries` work-log entries.
+  void LoadEditableState(int entries) {
+    integration::StateSpec spec;
+    spec.projectName = "Before";
+    spec.nameLocked = false;
+    spec.customName = true;
+    for (int i = 0; i < entries; ++i) {
+      const std::string start = std::to_string(1700000000 + i * 7200);
+      const std::string end = std::to_string(1700000000 + i * 7200 + 3600);
+      spec.workLog += "E\tknown-" + std::to_string(i) + "\tKnown Person\t" + start + ".000\t" + end + ".000\t0\t" +
+                      end + ".000\tsession " + std::to_string(i) + "\n";
+    }
+    ASSERT_TRUE(plugin_->LoadState(integration::MakeState(spec)));
+  }
+
+  // Opens the project-name entry with a click and waits until the editor holds the keyboard.
+  void OpenNameEntry() {
+    ClickAt(kProjectName);
+    ASSERT_TRUE(host_->Until([&] { return GetFocus() == Editor(); })) << "the entry never took the keyboard";
+  }
+
+  std::unique_ptr<TestHost> host_;
+  std::unique_ptr<PluginUnderTest> plugin_;
+  int threadsBefore_ = 0;
+};
+
+TEST_P(EditorWindowWineTest, OpensAsAChildOfTheHostsWindowAndTakesTheMouse) {
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  EXPECT_FALSE(plugin_->AcceptsX11()) << "only the platform's own window type";
+  EXPECT_EQ(GetParent(Editor()), host_->Container());
+  EXPECT_EQ(GetWindowThreadProcessId(Editor(), nullptr), GetCurrentThreadId());
+  EXPECT_TRUE(EditorIs(840, 468));
+
+  // A press and release on start/stop flips "Timer running"; a second click flips it back.
+  ClickAt(kStartStop);
+  EXPECT_TRUE(host_->Until([&] { return plugin_->TimerRunning() > 0.5; }));
+  ClickAt(kStartStop);
+  EXPECT_TRUE(host_->Until([&] { return plugin_->TimerRunning() < 0.5; }));
+
+  // The pointer's shapes: I-beam over the name field, hand over the view switch, the diagonal over the grip.
+  const struct {
+    POINT at;
+    LPCWSTR shape;
+    const char* name;
+  } kShapes[] = {{kProjectName, IDC_IBEAM, "I-beam"},
+                 {kCompactSwitch, IDC_HAND, "hand"},
+                 {{836, 464}, IDC_SIZENWSE, "grip"},
+                 {kNothing, IDC_ARROW, "arrow"}};
+  for (const auto& s : kShapes) {
+    MoveTo(Editor(), s.at.x, s.at.y);
+    EXPECT_TRUE(host_->Until([&] { return CursorIs(s.shape); })) << s.name;
+  }
+
+  // The compact switch and back: the window and the host follow.
+  ClickAt(kCompactSwitch);
+  ASSERT_TRUE(host_->Until([&] { return EditorIs(330, 96); }));
+  ASSERT_FALSE(plugin_->resizes.empty());
+  EXPECT_EQ(plugin_->resizes.back(), std::make_pair(330, 96));
+  ClickAt(kFullSwitch);
+  ASSERT_TRUE(host_->Until([&] { return EditorIs(840, 468); }));
+
+  // The corner grip scales the editor, between 0.75 and 2.0.
+  Drag(Editor(), 829, 457, 829 + 210, 457 + 117);
+  EXPECT_TRUE(host_->Until([&] { return EditorIs(1050, 585); })) << ClientSize(Editor()).cx;
+  Drag(Editor(), 1050 - 11, 585 - 11, 1900, 1100);
+  EXPECT_TRUE(host_->Until([&] { return EditorIs(1680, 936); })) << ClientSize(Editor()).cx;
+  Drag(Editor(), 1680 - 11, 936 - 11, 100, 50);
+  EXPECT_TRUE(host_->Until([&] { return EditorIs(630, 351); })) << ClientSize(Editor()).cx;
+  EXPECT_EQ(plugin_->resizes.back(), std::make_pair(630, 351));
+
+  plugin_->CloseEditor();
+  EXPECT_EQ(Editor(), nullptr) << "the editor's window goes with the editor";
+}
+
+TEST_P(EditorWindowWineTest, AnEntryHoldsTheKeyboardUntilEnterEscapeAClickElsewhereOrARealFocusLoss) {
+  ASSERT_NO_FATAL_FAILURE(LoadEditableState(0));
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  const HWND hostFocus = GetFocus();
+  ASSERT_NE(hostFocus, Editor());
+
+  // Typed characters, one beyond U+FFFF (two WM_CHAR), then Enter: the keyboard goes back to the host.
+  ASSERT_NO_FATAL_FAILURE(OpenNameEntry());
+  TypeUnits(u"Night Drive \U0001F3B5");
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(host_->Until([&] { return GetFocus() == hostFocus; })) << "the keyboard was not handed back";
+  EXPECT_EQ(Saved().projectName, "Night Drive \xF0\x9F\x8E\xB5");
+
+  // Escape drops what was typed.
+  ASSERT_NO_FATAL_FAILURE(OpenNameEntry());
+  TypeUnits(u"Gone");
+  PressKey(VK_ESCAPE);
+  ASSERT_TRUE(host_->Until([&] { return GetFocus() == hostFocus; }));
+  EXPECT_EQ(Saved().projectName, "Night Drive \xF0\x9F\x8E\xB5");
+
+  // A click elsewhere in the editor confirms it.
+  ASSERT_NO_FATAL_FAILURE(OpenNameEntry());
+  TypeUnits(u"Kept");
+  host_->Pump(100);
+  ClickAt(kNothing);
+  ASSERT_TRUE(host_->Until([&] { return GetFocus() == hostFocus; }));
+  EXPECT_EQ(Saved().projectName, "Kept");
+
+  // Another window of the host takes the keyboard with a click: what was typed is kept, the keyboard stays there.
+  ASSERT_NO_FATAL_FAILURE(OpenNameEntry());
+  TypeUnits(u"Mixed");
+  host_->Pump(100);
+  Click(host_->Mixer(), 50, 50);
+  ASSERT_TRUE(host_->Until([&] { return GetFocus() == host_->Mixer(); }));
+  host_->Pump(100);
+  EXPECT_EQ(Saved().projectName, "Mixed");
+  EXPECT_EQ(GetFocus(), host_->Mixer());
+}
+
+TEST_P(EditorWindowWineTest, TheWheelScrollsTheWorkLog) {
+  ASSERT_NO_FATAL_FAILURE(LoadEditableState(12));
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  ClickAt(kSettingsButton);
+  host_->Pump(200);
+  ClickAt(kWorkLogTab);
+  auto rows = [&] { return Pixels(Editor(), 60, 150, 600, 170); };
+  std::vector<std::uint32_t> before;
+  ASSERT_TRUE(host_->Until([&] {
+    before = rows();
+    host_->Pump(150);
+    return !before.empty() && before == rows();
+  }));
+  Wheel(Editor(), 400, 240, -1);
+  ASSERT_TRUE(host_->Until([&] { return rows() != before; })) << "the rows did not scroll";
+  Wheel(Editor(), 400, 240, 1);
+  EXPECT_TRUE(host_->Until([&] { return rows() == before; })) << "the rows did not scroll back";
+}
+
+TEST_P(EditorWindowWineTest, TheIdleTickRunsOnTheHostsUiThreadFromItsMessageLoop) {
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  // The tick's timer: the host's where it offers timers (20 ms idle, 33 ms frames), else a message-only window of the
+  // plug-in on this thread. No thread of the plug-in's own either way.
+  const HWND timerWindow = FindWindowExW(HWND_MESSAGE, nullptr, L"KorvelinIdleTimer", nullptr);
+  if (GetParam().format == Format::kClapHostTimers) {
+    EXPECT_EQ(timerWindow, nullptr);
+    EXPECT_EQ(plugin_->timerPeriods, (std::vector<std::uint32_t>{20, 33}));
+  } else {
+    ASSERT_NE(timerWindow, nullptr);
+    EXPECT_EQ(GetWindowThreadProcessId(timerWindow, nullptr), GetCurrentThreadId());
+    EXPECT_TRUE(plugin_->timerPeriods.empty());
+  }
+
+  ClickAt(kStartStop);
+  ASSERT_TRUE(host_->Until([&] { return plugin_->TimerRunning() > 0.5; }));
+  host_->Pump(400);  // the counting span opens at the next full step
+  const double opened = Saved().WorkLogSeconds();
+  // While this thread does not run its message loop, no tick counts: the work log stands still.
+  Sleep(1200);
+  const double asleep = Saved().WorkLogSeconds();
+  EXPECT_LT(asleep - opened, 0.5);
+  // The loop runs again: the next full step hands over the whole time since the last one.
+  host_->Pump(400);
+  EXPECT_GT(Saved().WorkLogSeconds() - asleep, 1.0);
+  EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore_) << "a thread was left running";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EditorWindowWineTest,
+                         ::testing::Values(Case{"ClapHostTimers", Format::kClapHostTimers},
+                                           Case{"ClapNoTimers", Format::kClapNoTimers}, Case{"Vst3", Format::kVst3}),
+                         [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace wintest

@@ -1,0 +1,76 @@
+#pragma once
+// A small Windows host for the editor tests: a top-level host window with a container child that the editor is
+// opened in, a second top-level window of the host (a mixer window) to move the keyboard to, a message loop on the
+// test's thread (the UI thread), real input through SendInput, and the pixels of a window.
+//
+// Wine differs from Windows in one thing these tests meet: it gives the mouse wheel to the window with the keyboard
+// focus, where Windows 10 and later give it to the window under the pointer. The host window hands a wheel it gets on
+// to the window under the pointer, as Windows would have delivered it (or, for VST3, through IPlugView::onWheel).
+// [main-thread]
+
+#ifndef UNICODE
+#define UNICODE
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <windowsx.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace wintest {
+
+// The host's windows and its message loop.
+class TestHost {
+ public:
+  TestHost();
+  ~TestHost();
+  TestHost(const TestHost&) = delete;
+  TestHost& operator=(const TestHost&) = delete;
+
+  HWND TopLevel() const { return top_; }
+  HWND Container() const { return container_; }
+  HWND Mixer() const { return mixer_; }
+  // The editor's window: the container's child.
+  HWND Editor() const { return GetWindow(container_, GW_CHILD); }
+  // The plug-in asked for a size: the container (and the host window around it) take it.
+  void ResizeContainer(int width, int height);
+  // Called with a wheel the host window got (notches, +1 away from the user) while the pointer is over the editor;
+  // none: the message goes on to the window under the pointer.
+  std::function<void(float notches)> forwardWheel;
+  // Called for WM_TIMER of the host window (host timers of a CLAP host).
+  std::function<void(UINT_PTR id)> onTimer;
+
+  // Runs the message loop for `milliseconds`.
+  void Pump(int milliseconds);
+  // Runs the message loop until `done`, at most `milliseconds`; false when it never was.
+  bool Until(const std::function<bool()>& done, int milliseconds = 5000);
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  HWND top_ = nullptr;
+  HWND container_ = nullptr;
+  HWND mixer_ = nullptr;
+};
+
+// Real input, as the system's input queue delivers it. Positions are pixels of `window`'s client area.
+void MoveTo(HWND window, int x, int y);
+void Click(HWND window, int x, int y);
+void Drag(HWND window, int fromX, int fromY, int toX, int toY);
+void Wheel(HWND window, int x, int y, int notches);
+// Each UTF-16 unit as its own key (KEYEVENTF_UNICODE): a character beyond U+FFFF comes as two WM_CHAR.
+void TypeUnits(const std::u16string& text);
+void PressKey(WORD virtualKey);
+
+// The window's client pixels in a rectangle, 0xRRGGBB each; empty when they cannot be read.
+std::vector<std::uint32_t> Pixels(HWND window, int x, int y, int w, int h);
+SIZE ClientSize(HWND window);
+
+// A Unix path as Wine's Z: drive sees it.
+std::wstring WinePath(const std::string& unixPath);
+
+}  // namespace wintest
