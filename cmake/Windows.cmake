@@ -12,3 +12,6 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 # The cross-built programs (tests, tools) run under Wine, in a prefix of this build folder.
 set(KV_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH "The Wine prefix the Windows programs run in")
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/scripts/wine-run.sh")
+
+# The deliverables, laid out as they are copied to a Windows machine's plug-in folders.
+set(KV_DIST_DIR "${CMAKE_BINARY_DIR}/dist")
