@@ -22,7 +22,7 @@ tolerance=${KV_PIXEL_TOLERANCE:-2}
 share=${KV_PIXEL_SHARE:-0.1}
 
 make_work_dir
-start_xvfb
+use_display
 
 # The state's render by the Linux tool: $1 file, $2 seconds open, then the environment (VAR=VALUE...) that chooses
 # the language.

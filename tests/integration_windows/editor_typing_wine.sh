@@ -18,8 +18,8 @@ need_files KV_WINE_RUN KV_WIN_HOST KV_ENV_RUN KV_STATE_REPORT
 command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/install-deps.sh)"
 
 make_work_dir
-start_xvfb
-# Names beyond ASCII reach Wine's programs through a UTF-8 locale; the panel itself speaks English (its language.txt).
+use_display
+# Names beyond ASCII reach Wine's programs through a UTF-8 locale; C.UTF-8 is English, the panel's language here.
 unset LC_ALL LC_MESSAGES LANGUAGE
 export LANG=C.UTF-8
 
@@ -39,11 +39,12 @@ open_editor() {
   shift
   log="$WORK/$name.log"
   saved="$WORK/$name.saved"
-  run_wine "$KV_ENV_RUN" "$@" -- "$(win_path "$KV_WIN_HOST")" --quiet-log --load-state "$(win_path "$WORK/project.state")" \
-    --open-editor 120 --save-state "$(win_path "$saved")" "$(win_path "$plugin")" >"$log" 2>&1 &
+  "$KV_WINE_RUN" "$KV_ENV_RUN" "$@" -- "$(win_path "$KV_WIN_HOST")" --quiet-log \
+    --load-state "$(win_path "$WORK/project.state")" --open-editor 120 --save-state "$(win_path "$saved")" \
+    "$(win_path "$plugin")" >"$log" 2>&1 &
   host_pid=$!
   PIDS+=($host_pid)
-  wait_for 90 grep -q '^Editor       open at' "$log" || { cat "$log" >&2; fail "$name: the editor did not open"; }
+  wait_for 90 grep -saq '^Editor       open at' "$log" || { cat "$log" >&2; fail "$name: the editor did not open"; }
   window=$(xdotool search --name '^kv_plugin_host: QV Korvelin Free$' | head -n1)
   [[ -n "$window" ]] || fail "$name: no host window on $DISPLAY"
   # Drawn: the project card shows more than the background.
@@ -76,15 +77,14 @@ close_and_save() {
   xdotool key alt+F4
   wait_for 60 eval '! kill -0 '"$host_pid"' 2>/dev/null' || fail "the host did not end after Alt+F4"
   wait "$host_pid" || { cat "$log" >&2; fail "the host tool reported a failure"; }
-  grep -q '^  the window was closed' "$log" || fail "the host window was not closed by Alt+F4"
-  grep -q '^Result       ok' "$log" || { cat "$log" >&2; fail "the host tool's checks failed"; }
+  grep -aq '^  the window was closed' "$log" || fail "the host window was not closed by Alt+F4"
+  grep -aq '^Result       ok' "$log" || { cat "$log" >&2; fail "the host tool's checks failed"; }
 }
 
-# --- Every entry, then the language into a non-ASCII APPDATA.
+# --- Every entry, then the language into a non-ASCII APPDATA that holds no settings folder yet, as a new user's.
 appdata="$WORK/Ünïcødé 日本 folder/AppData/Roaming"
 language_file="$appdata/Tarvesk Audio/QV Korvelin Free/language.txt"
-mkdir -p "$(dirname "$language_file")"
-printf 'en\r\n' >"$language_file"
+mkdir -p "$appdata"
 open_editor typing APPDATA="$(win_path "$appdata")"
 type_into 650 135 "Project Typed"
 take 700 335 690 86 96 26    # SETTINGS opens the overlay
@@ -102,9 +102,12 @@ echo "$report"
 grep -q '^  project      "Project Typed" (typed)' <<<"$report" || fail "the project name typed is not saved"
 grep -q '^  person       "Person Typed"' <<<"$report" || fail "the person typed is not saved"
 grep -q '"Comment Typed"' <<<"$report" || fail "the comment typed is not saved"
-grep -aq $'\nsong-1\nSong Typed\n' "$saved" || fail "the song title typed is not saved"
+grep -aqx 'Song Typed' "$saved" && ! grep -aqx 'First Title' "$saved" || fail "the song title typed is not saved"
+[[ -f "$language_file" ]] || fail "no language.txt in the non-ASCII APPDATA; the work folder holds: $(ls "$WORK")"
 [[ "$(od -An -c "$language_file" | tr -s ' ')" == " i t \r \n" ]] ||
   fail "language.txt holds $(od -An -c "$language_file"), not \"it\" with CR LF"
+[[ $(find "$WORK" -maxdepth 1 -name '*folder*' | wc -l) == 1 ]] ||
+  fail "a second settings folder appeared beside the non-ASCII one: $(ls "$WORK")"
 echo "typed        every entry's text is saved; language.txt in the non-ASCII APPDATA holds it CR LF"
 
 # --- An APPDATA that is a file, and none: choosing a language cannot write, and nothing else changes.

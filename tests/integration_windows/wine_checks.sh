@@ -21,23 +21,32 @@ wait_for() {
 PIDS=()
 make_work_dir() {
   WORK=$(mktemp -d "${TMPDIR:-/tmp}/kv-wine-check.XXXXXX")
+  CHECK_SHELL=$BASHPID
   trap cleanup EXIT
 }
 cleanup() {
+  # Subshells (a function run in the background) inherit the trap: only the check's own shell cleans up.
+  [[ $BASHPID == "$CHECK_SHELL" ]] || return 0
   local pid
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   if [[ "${KV_KEEP_WORK:-0}" == 1 ]]; then echo "work folder  $WORK"; else rm -rf "$WORK"; fi
 }
 
-# A private X server for this check's windows, so that no other test's window takes the keyboard or covers ours;
-# sets DISPLAY. Its number is the one Xvfb picks and reports.
-start_xvfb() {
-  local fifo="$WORK/xvfb-display"
-  Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  PIDS+=($!)
-  wait_for 30 test -s "$fifo" || fail "Xvfb did not start"
-  DISPLAY=":$(head -n1 "$fifo")"
+# The X display the Windows programs draw on: the one the ctest fixture "wine" keeps for the whole run (its name in
+# $KV_WINE_DISPLAY_FILE), so that Wine's desktop process lives as long as the run; the checks that need the keyboard
+# or the screen to themselves hold the ctest resource lock "wine_display". Run by hand without that file: a private
+# Xvfb. Sets DISPLAY.
+use_display() {
+  if [[ -n "${KV_WINE_DISPLAY_FILE:-}" && -s "$KV_WINE_DISPLAY_FILE" ]]; then
+    DISPLAY=$(head -n1 "$KV_WINE_DISPLAY_FILE")
+  else
+    local file="$WORK/xvfb-display"
+    Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$file" >/dev/null 2>&1 &
+    PIDS+=($!)
+    wait_for 30 test -s "$file" || fail "Xvfb did not start"
+    DISPLAY=":$(head -n1 "$file")"
+  fi
   export DISPLAY
 }
 

@@ -114,6 +114,8 @@ const char* Vst3PlatformType() { return vst3_abi::kPlatformTypeHwnd; }
 
 bool OffersPosixRunLoop() { return false; }
 
+void LineBufferStandardOutput() { std::setvbuf(stdout, nullptr, _IONBF, 0); }
+
 std::FILE* OpenFile(const std::string& path, const char* mode) {
   return _wfopen(Wide(path).c_str(), Wide(mode).c_str());
 }
