@@ -107,17 +107,51 @@ std::set<HWND> OthersWindowsTitled(const std::wstring& part) {
   return search.found;
 }
 
+// A file type of the test's own whose "open" runs the system's Notepad, registered while it lives. A fresh Wine
+// prefix associates no file type with a Windows program (Wine hands .txt or .xlsx to the Linux desktop), so the test
+// makes the association a Windows machine has for its tables. It registers the type for the user, as an installer
+// without administrator rights would; Wine 8 reads file types from the machine's classes only (it does not merge the
+// user's into HKEY_CLASSES_ROOT as Windows does), so the type goes there too where that may be written.
+class TestFileType {
+ public:
+  explicit TestFileType(const wchar_t* extension) : extension_(extension) {
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    const std::wstring command = L"\"" + std::wstring(system) + L"\\notepad.exe\" \"%1\"";
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+      RegSetKeyValueW(root, (L"Software\\Classes\\" + extension_).c_str(), nullptr, REG_SZ, kTypeName,
+                      sizeof kTypeName);
+      RegSetKeyValueW(root, (std::wstring(L"Software\\Classes\\") + kTypeName + L"\\shell\\open\\command").c_str(),
+                      nullptr, REG_SZ, command.c_str(), static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    }
+  }
+  ~TestFileType() {
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+      RegDeleteTreeW(root, (L"Software\\Classes\\" + extension_).c_str());
+      RegDeleteTreeW(root, (std::wstring(L"Software\\Classes\\") + kTypeName).c_str());
+    }
+  }
+  TestFileType(const TestFileType&) = delete;
+  TestFileType& operator=(const TestFileType&) = delete;
+
+ private:
+  static constexpr wchar_t kTypeName[] = L"KvTestAlbumTable";
+  std::wstring extension_;
+};
+
 TEST(Win32Services, OpenHandsTheFileToItsApplicationAndLeavesNoThreadBehind) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / L"kv album \u00e9t\u00e9.txt";
+  TestFileType type(L".kvalbum");
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / L"kv album \u00e9t\u00e9.kvalbum";
   std::ofstream(file) << "song\n";
   const std::set<DWORD> before = ThreadsOfThisProcess();
 
-  ASSERT_TRUE(Real().OpenWithDefaultApp(reinterpret_cast<const char*>(file.u8string().c_str())));
+  const std::u8string path = file.u8string();
+  ASSERT_TRUE(Real().OpenWithDefaultApp(std::string(path.begin(), path.end())));
 
-  // The text file's application (Notepad) shows it in a process of its own.
+  // The type's application shows the file in a process of its own.
   std::set<HWND> opened;
   for (int i = 0; i < 2000 && opened.empty(); ++i) {
-    opened = OthersWindowsTitled(L"kv album");
+    opened = OthersWindowsTitled(L"kv album \u00e9t\u00e9");
     if (opened.empty()) Sleep(10);
   }
   EXPECT_FALSE(opened.empty()) << "no application window shows the file";

@@ -51,6 +51,8 @@ Function Next(const char* name) {
 #define KV_COUNT_ALLOCATIONS 1
 #endif
 
+bool testing_support::RealTimeGuard::CountsLocks() { return true; }
+
 bool testing_support::RealTimeGuard::CountsAllocations() {
 #ifdef KV_COUNT_ALLOCATIONS
   return true;

@@ -51,6 +51,8 @@ class RealTimeGuard {
 
   // False in sanitizer builds, whose allocator must not be replaced: allocations and frees then stay 0.
   static bool CountsAllocations();
+  // False on Windows, where locks, yields and sleeps are not counted.
+  static bool CountsLocks();
   // What this thread did since the guard was made.
   RealTimeFaults Faults() const;
   std::size_t Allocations() const { return Faults().allocations; }

@@ -17,6 +17,7 @@ RealTimeGuard::RealTimeGuard() {
 RealTimeGuard::~RealTimeGuard() { counting = false; }
 RealTimeFaults RealTimeGuard::Faults() const { return faults; }
 bool RealTimeGuard::CountsAllocations() { return true; }
+bool RealTimeGuard::CountsLocks() { return false; }
 
 }  // namespace testing_support
 

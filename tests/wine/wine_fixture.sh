@@ -4,6 +4,7 @@
 #          which scripts/wine-run.sh reads) and a persistent wine server.
 #   stop:  ends the wine server and that Xvfb.
 set -euo pipefail
+[[ -n "${KV_TRACE:-}" ]] && set -x
 action="$1"
 export WINEPREFIX="$2"
 export WINEDEBUG=-all
@@ -32,9 +33,14 @@ case "$action" in
       echo ":$number" >"$WINEPREFIX/display"
       echo "Xvfb on :$number (pid $pid)"
     fi
-    # The prefix is made by the first program run in it; a console program that does nothing makes it here.
+    # The prefix is made by the first program run in it (a console program that does nothing); then a server that
+    # stays, and Wine's own services started once for all tests. A test that started Wine meanwhile has a server
+    # running already: that one serves (it ends a few seconds after its last program instead of staying).
     "$runner" --prefix "$WINEPREFIX" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
-    "$wineserver" -p </dev/null >/dev/null 2>&1
+    [[ -f "$WINEPREFIX/system.reg" ]] || { echo "the Wine prefix $WINEPREFIX was not made" >&2; exit 1; }
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -p </dev/null >/dev/null 2>&1 || echo "a wine server was running already"
+    "$runner" --prefix "$WINEPREFIX" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
     echo "wine server running for $WINEPREFIX"
     ;;
   stop)

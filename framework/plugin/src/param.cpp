@@ -52,7 +52,7 @@ int Param::StepCount() const {
 
 double Param::Constrain(double value) const noexcept {
   if (std::isnan(value)) return default_;
-  if (kind_ != ParamKind::kDouble) value = std::round(value);
+  if (kind_ != ParamKind::kDouble) value = RoundHalfAway(value);
   return std::clamp(value, min_, max_);
 }
 
