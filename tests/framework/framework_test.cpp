@@ -28,6 +28,9 @@ TEST(ByteChunk, ItemsRoundTripLittleEndian) {
   float f = 0;
   int pos = chunk.GetInt32(i, 0);
   pos = chunk.GetFloat64(d, pos);
+  std::string_view view;
+  EXPECT_EQ(chunk.GetStringView(view, pos), chunk.GetString(s, pos));
+  EXPECT_EQ(view, "ab");
   pos = chunk.GetString(s, pos);
   pos = chunk.GetFloat32(f, pos);
   EXPECT_EQ(pos, chunk.Size());
@@ -49,9 +52,13 @@ TEST(ByteChunk, HostileStringCountsNeverReadOutside) {
     chunk.PutInt32(count);
     chunk.PutInt32(0x41414141);
     std::string s = "keep";
+    std::string_view view = "keep";
     int pos = chunk.GetString(s, 0);
+    EXPECT_EQ(chunk.GetStringView(view, 0), pos) << count;
+    EXPECT_EQ(view, "") << count;
     if (count < 0) {
       EXPECT_EQ(pos, -1) << count;
+      EXPECT_EQ(s, "keep") << count;
     } else {
       EXPECT_GT(pos, chunk.Size()) << count;
       EXPECT_EQ(s, "") << count;
