@@ -9,6 +9,7 @@
 #include "fw/number_text.h"
 #include "korvelin/album.h"
 #include "korvelin/album_table_path.h"
+#include "korvelin/tab_fields.h"
 #include "state_chunk_builder.h"
 #include "test_images.h"
 
@@ -479,9 +480,6 @@ TEST_F(AlbumOperationsTest, OpenHandsOnlyAnExistingTableFileToTheDesktop) {
   ASSERT_TRUE(testing_support::WriteFile(table, "KORVELIN-ALBUM 1\n"));
   ASSERT_TRUE(testing_support::WriteFile(folder + "/run.sh", "#!/bin/sh\n"));
   std::filesystem::create_directory(folder + "/Folder.csv");
-  std::filesystem::create_symlink(table, folder + "/Linked.csv");
-  std::filesystem::create_symlink(folder + "/Folder.csv", folder + "/Linked Folder.csv");
-  ASSERT_EQ(mkfifo((folder + "/Pipe.csv").c_str(), 0600), 0);
   korvelin::OverlayViewState vs;
   auto fresh = Make();
   fresh->OpenAlbumTable(vs);
@@ -491,20 +489,28 @@ TEST_F(AlbumOperationsTest, OpenHandsOnlyAnExistingTableFileToTheDesktop) {
     std::string path;
     bool opens;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {table, true},
-      {folder + "/Linked.csv", true},
       {folder + "/Missing.csv", false},
       {folder + "/Folder.csv", false},
-      {folder + "/Linked Folder.csv", false},
-      {folder + "/Pipe.csv", false},
       {folder + "/run.sh", false},
       {"file://" + table, false},
       {"https://example.invalid/payload?x=1", false},
   };
+#ifndef _WIN32
+  // Links and pipes as Linux has them (Windows' links need a privilege, and it has no named pipes in folders).
+  std::filesystem::create_symlink(table, folder + "/Linked.csv");
+  std::filesystem::create_symlink(folder + "/Folder.csv", folder + "/Linked Folder.csv");
+  ASSERT_EQ(mkfifo((folder + "/Pipe.csv").c_str(), 0600), 0);
+  cases.push_back({folder + "/Linked.csv", true});
+  cases.push_back({folder + "/Linked Folder.csv", false});
+  cases.push_back({folder + "/Pipe.csv", false});
+#endif
   for (const Case& c : cases) {
     services_.opened.clear();
-    auto k = MakeLinked("ALBUMLINK 1\n" + c.path + "\n00000000000000a1\nSong 2\nKORVELIN-ALBUM 1\n");
+    // The block's fields are escaped: a Windows path's backslashes are written doubled.
+    auto k = MakeLinked("ALBUMLINK 1\n" + korvelin::EscapeField(c.path) +
+                        "\n00000000000000a1\nSong 2\nKORVELIN-ALBUM 1\n");
     k->OpenAlbumTable(vs);
     EXPECT_EQ(services_.opened, c.opens ? std::vector<std::string>{c.path} : std::vector<std::string>{}) << c.path;
     k->UnlinkAlbumTable(vs);
