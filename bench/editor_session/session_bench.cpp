@@ -4,7 +4,8 @@
 // thread's CPU time, so that a busy machine's preemptions do not count as work); max_tick_ms is the longest single
 // idle step or frame seen, in the thread's CPU time too. Cases: the main page with the timer paused or running, and
 // the work-log page open on logs of 100,000 and 1,000,000 entries while counting.
-// Also the display refresh alone on those logs while counting.
+// Also the display refresh alone on those logs while counting. host_process_bench.cpp, linked in where the tests'
+// Xvfb helper is built, adds the whole host process's share with the editor open beside it (BM_HostProcessWithEditor).
 // The project is restored from a state chunk, so that the same file builds against any version of the engine.
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,7 @@
-// Saving and restoring a large project (a 100,000-entry work log and an album of 50 songs of 1,000 entries each; the
-// save also of the log alone), the album page's data, which every fill of the overlay asks for (kept between changes
-// of the album), and reading album tables of up to 200,000 songs.
+// Saving and restoring a large project in the engine alone (work logs of 100,000 to 1,000,000 entries, alone and with
+// an album of 50 songs of 1,000 entries each; bench/formats/format_state_bench does the same through the deliverables
+// with the peak memory), the album page's data, which every fill of the overlay asks for (kept between changes of the
+// album), and reading album tables of up to 200,000 songs (linear: 200,000 cost at most 2.5 times 100,000).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -30,25 +31,7 @@ class BenchServices final : public platform::Services {
   bool OpenWithDefaultApp(const std::string&) override { return false; }
 };
 
-std::string LogText(int entries, const std::string& prefix) {
-  korvelin::WorkLog log;
-  double start = 1'700'000'000.0;
-  for (int i = 0; i < entries; ++i) {
-    korvelin::WorkLogEntry e;
-    e.id = prefix + "-" + std::to_string(1'700'000'000 + i * 600) + "-" + std::to_string(i);
-    e.person = i % 3 == 0 ? "alice" : "bob";
-    e.start = start;
-    e.end = start + 300.25 + (i % 7);
-    e.deleted = i % 50 == 0;
-    e.modified = e.end;
-    if (i % 10 == 0) e.comment = "vocal comp, take " + std::to_string(i);
-    log.Add(std::move(e));
-    start += 600.0;
-  }
-  return log.ToText();
-}
-
-fw::ByteChunk LargeProjectChunk(bool withAlbum) {
+fw::ByteChunk LargeProjectChunk(int entries, bool withAlbum) {
   std::vector<korvelin::AlbumSong> songs;
   for (int s = 0; s < (withAlbum ? 50 : 0); ++s) {
     korvelin::AlbumSong song;
@@ -58,7 +41,7 @@ fw::ByteChunk LargeProjectChunk(bool withAlbum) {
     song.title = "Song " + std::to_string((s * 37) % 50 + 1);
     song.changedAt = 1'750'000'000.0 + s;
     song.carriedSeconds = 60.0 * s;
-    song.workLogText = LogText(1000, "song" + std::to_string(s));
+    song.workLogText = testing_support::LargeWorkLogText(1000, "song" + std::to_string(s));
     songs.push_back(std::move(song));
   }
   std::string album;
@@ -70,16 +53,16 @@ fw::ByteChunk LargeProjectChunk(bool withAlbum) {
   testing_support::StateItems items;
   items.carriedSeconds = 3600.0;
   items.projectName = "Large project";
-  items.workLogText = LogText(100'000, "ab12cd34");
+  items.workLogText = testing_support::LargeWorkLogText(entries, "ab12cd34");
   items.personName = "alice";
   items.albumLink = std::move(album);
   return testing_support::BuildChunk(items);
 }
 
 struct LargeProject {
-  explicit LargeProject(bool withAlbum)
+  LargeProject(int entries, bool withAlbum)
       : scoped(&services), plugin(std::make_unique<korvelin::Korvelin>(fw::InstanceInfo{})) {
-    chunk = LargeProjectChunk(withAlbum);
+    chunk = LargeProjectChunk(entries, withAlbum);
     if (plugin->UnserializeState(chunk, 0) != chunk.Size()) std::abort();
   }
   struct Install {
@@ -92,15 +75,14 @@ struct LargeProject {
   fw::ByteChunk chunk;
 };
 
-LargeProject& Project(bool withAlbum = true) {
-  static LargeProject project(true);
-  static LargeProject logOnly(false);
-  return withAlbum ? project : logOnly;
+// Arguments: work-log entries, and whether an album of 50 songs of 1,000 entries each comes with them.
+std::unique_ptr<LargeProject> ProjectOf(const benchmark::State& state) {
+  return std::make_unique<LargeProject>(static_cast<int>(state.range(0)), state.range(1) != 0);
 }
 
-// Argument: with the album (1) or the 100,000-entry log alone (0).
 void BM_SaveState(benchmark::State& state) {
-  korvelin::Korvelin& k = *Project(state.range(0) != 0).plugin;
+  const auto project = ProjectOf(state);
+  korvelin::Korvelin& k = *project->plugin;
   std::int64_t bytes = 0;
   rusage before{};
   getrusage(RUSAGE_SELF, &before);
@@ -117,18 +99,23 @@ void BM_SaveState(benchmark::State& state) {
       static_cast<double>(after.ru_minflt - before.ru_minflt) / static_cast<double>(state.iterations());
   state.counters["chunk_MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(BM_SaveState)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Linear: a 1,000,000-entry log costs at most ten times a 100,000-entry one.
+BENCHMARK(BM_SaveState)->Args({100'000, 0})->Args({200'000, 0})->Args({1'000'000, 0})->Args({100'000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RestoreState(benchmark::State& state) {
-  LargeProject& project = Project();
+  const auto project = ProjectOf(state);
   for (auto _ : state) {
-    if (project.plugin->UnserializeState(project.chunk, 0) != project.chunk.Size()) std::abort();
+    if (project->plugin->UnserializeState(project->chunk, 0) != project->chunk.Size()) std::abort();
   }
+  state.counters["chunk_MB"] = static_cast<double>(project->chunk.Size()) / 1e6;
 }
-BENCHMARK(BM_RestoreState)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestoreState)->Args({100'000, 0})->Args({200'000, 0})->Args({1'000'000, 0})->Args({100'000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotAlbum(benchmark::State& state) {
-  korvelin::Korvelin& k = *Project().plugin;
+  const LargeProject project(100'000, true);
+  korvelin::Korvelin& k = *project.plugin;
   std::size_t rows = 0;
   for (auto _ : state) {
     // As the overlay's fill does it: with the project mutex held.

@@ -1,7 +1,6 @@
 #include "language/language_file.h"
 
 #include <cstddef>
-#include <filesystem>
 #include <mutex>
 #include <string_view>
 
@@ -91,7 +90,7 @@ bool SaveLanguageSetting(int value, const std::string& path) {
   if (path.empty()) {
     return false;
   }
-  platform::CreateFolders(std::filesystem::path(path).parent_path().string());
+  platform::CreateFolders(std::string(platform::ParentFolder(path)));
   std::string line(stored == kLanguageSystem ? std::string_view("system")
                                              : LanguageCodes()[static_cast<std::size_t>(stored - 1)]);
   line += platform::kTextLineEnd;  // a text file's line end: CR LF on Windows

@@ -1,13 +1,14 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
-#include <unordered_map>
 
 #include "fw/number_text.h"
 #include "korvelin/album.h"
 #include "korvelin/tab_fields.h"
+#include "platform/large_memory.h"
 #include "platform/services.h"
 
 namespace korvelin {
@@ -37,16 +38,61 @@ std::string WriteAlbumTable(const std::vector<AlbumSong>& songs) {
   return text;
 }
 
+namespace {
+
+// Where each song id stands in the list being read: open addressing over the songs' own ids, so that a table of
+// hundreds of thousands of songs costs one array of slots and no node or key copy per song. A slot keeps half of
+// its id's hash beside the index, so that probing past other songs' slots touches neither those songs nor their ids.
+class SongIdIndex {
+ public:
+  // Room for `songs` ids at a load of at most one half.
+  explicit SongIdIndex(std::size_t songs) {
+    std::size_t size = 16;
+    while (size < 2 * songs) size *= 2;
+    slots_.assign(size, kEmpty);
+  }
+  // The index of the song with this id, or, when there is none, `next` after recording it as that song's.
+  std::size_t FindOrAdd(const std::vector<AlbumSong>& songs, std::string_view id, std::size_t next) {
+    const std::size_t hash = std::hash<std::string_view>{}(id);
+    const auto tag = static_cast<std::uint64_t>(hash >> 32) << 32;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const std::uint64_t slot = slots_[i];
+      if (slot == kEmpty) {
+        slots_[i] = tag | static_cast<std::uint32_t>(next);
+        return next;
+      }
+      const auto index = static_cast<std::uint32_t>(slot);
+      if ((slot & ~std::uint64_t{0xffffffffu}) == tag && songs[index].songId == id) return index;
+    }
+  }
+
+ private:
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+  std::vector<std::uint64_t> slots_;
+};
+
+constexpr std::string_view kSongRowStart = "S\t";
+
+}  // namespace
+
 std::vector<AlbumSong> ParseAlbumTable(std::string_view text) {
   std::vector<AlbumSong> songs;
   // The first line must begin with the magic word and its blank.
   if (!text.starts_with(kAlbumMagic)) return songs;
   const std::size_t firstEnd = text.find('\n');
   if (firstEnd == std::string_view::npos) return songs;
-  std::unordered_map<std::string, std::size_t> indexById;  // where each song id stands in `songs`
+  text.remove_prefix(firstEnd + 1);
+  // Rows begin with the tag "S" and a tab; no other line can be one. Counted first, so that the list and the index
+  // are made once at their size (a text of other lines reserves nothing).
+  std::size_t rows = 0;
+  ForEachLineStartingWith(text, kSongRowStart, [&rows](std::string_view) { ++rows; });
+  if (rows >= 0xffffffffu) return songs;  // no chunk holds four billion rows
+  songs.reserve(rows);
+  platform::PreferLargePages(songs.data(), songs.capacity() * sizeof(AlbumSong));
+  SongIdIndex indexById(rows);
   std::array<std::string_view, kSongFields> fields;
-  // Rows begin with the tag "S" and a tab; no other line can be one.
-  ForEachLineStartingWith(text.substr(firstEnd + 1), "S\t", [&](std::string_view line) {
+  ForEachLineStartingWith(text, kSongRowStart, [&](std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (SplitTabsInto(line, fields) < kSongFields || fields[0] != "S") return;
     AlbumSong song;
@@ -63,12 +109,12 @@ std::vector<AlbumSong> ParseAlbumTable(std::string_view text) {
     if (song.songId.empty()) return;
     song.title = UnescapeField(fields[2]);
     song.workLogText = UnescapeField(fields[6]);
-    const auto [at, isNew] = indexById.try_emplace(song.songId, songs.size());
-    if (isNew) {
+    const std::size_t at = indexById.FindOrAdd(songs, song.songId, songs.size());
+    if (at == songs.size()) {
       songs.push_back(std::move(song));
       return;
     }
-    AlbumSong& stored = songs[at->second];
+    AlbumSong& stored = songs[at];
     if (stored.changedAt < song.changedAt) stored = std::move(song);
   });
   return songs;

@@ -46,7 +46,7 @@ bool LocalCalendar(double unixSeconds, std::tm& out) {
 
 std::int64_t RoundToWholeSeconds(double unixSeconds) {
   if (!std::isfinite(unixSeconds) || std::fabs(unixSeconds) >= 9.2e18) return -1;
-  return static_cast<std::int64_t>(std::llround(unixSeconds));
+  return static_cast<std::int64_t>(fw::RoundHalfAway(unixSeconds));
 }
 
 std::string FormatDuration(double seconds) {
@@ -59,7 +59,7 @@ std::string FormatDuration(double seconds) {
 std::string FormatHoursMinutes(double seconds) {
   // Halves round up exactly: adding 0.5 first would carry 0.49999999999999994 minutes over to 1.
   double minutes = seconds > 0.0 ? seconds / 60.0 : 0.0;
-  long long m = WholeNonNegative(std::round(minutes));
+  long long m = WholeNonNegative(fw::RoundHalfAway(minutes));
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%lld:%02lld", m / 60, m % 60);
   return buffer;

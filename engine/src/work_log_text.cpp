@@ -5,6 +5,7 @@
 #include "fw/number_text.h"
 #include "korvelin/tab_fields.h"
 #include "korvelin/work_log.h"
+#include "platform/large_memory.h"
 
 namespace korvelin {
 
@@ -91,6 +92,7 @@ std::vector<WorkLogEntry> ParseWorkLogEntries(std::string_view text) {
   std::vector<WorkLogEntry> entries;
   // Room for the lines that may be rows, and no more: a text of bare line feeds reserves nothing.
   entries.reserve(CountRowCandidates(text));
+  platform::PreferLargePages(entries.data(), entries.capacity() * sizeof(WorkLogEntry));
   ForEachLineStartingWith(text, kRowStart, [&](std::string_view line) {
     WorkLogRow row;
     if (!ReadWorkLogRow(line, row)) return;

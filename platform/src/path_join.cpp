@@ -11,4 +11,13 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
   return path;
 }
 
+std::string_view ParentFolder(std::string_view path) {
+#ifdef _WIN32
+  const std::size_t last = path.find_last_of("/\\");
+#else
+  const std::size_t last = path.find_last_of('/');
+#endif
+  return last == std::string_view::npos ? std::string_view() : path.substr(0, last);
+}
+
 }  // namespace platform

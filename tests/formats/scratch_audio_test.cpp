@@ -48,6 +48,23 @@ TEST(ScratchAudio, ProcessesBlocksLongerThanPreparedInSlices) {
   }
 }
 
+TEST(ScratchAudio, AHostsLargeBlockSizeStillConvertsInShortSlices) {
+  // The buffers do not grow with the block size a host announces: its blocks are converted in short slices, every
+  // sample of them.
+  Doubler plugin;
+  fw::ScratchAudio scratch;
+  scratch.Prepare(2, 2, 8192);
+  const int frames = 2 * fw::ScratchAudio::kSliceFrames + 44;
+  std::vector<double> l(static_cast<std::size_t>(frames), 0.5), r(static_cast<std::size_t>(frames), -0.25);
+  std::vector<float> outL(static_cast<std::size_t>(frames)), outR(static_cast<std::size_t>(frames));
+  const double* in[] = {l.data(), r.data()};
+  float* out[] = {outL.data(), outR.data()};
+  scratch.Process<double, float>(plugin, in, 2, out, 2, frames);
+  EXPECT_EQ(plugin.blockSizes, (std::vector<int>{fw::ScratchAudio::kSliceFrames, fw::ScratchAudio::kSliceFrames, 44}));
+  EXPECT_EQ(std::count(outL.begin(), outL.end(), 1.0f), frames);
+  EXPECT_EQ(std::count(outR.begin(), outR.end(), -0.5f), frames);
+}
+
 TEST(ScratchAudio, InPlaceBuffersReadEveryInputBeforeWriting) {
   Doubler plugin;
   fw::ScratchAudio scratch;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "decimal_comma_locale.h"
 #include "fw/byte_chunk.h"
 #include "fw/number_text.h"
 #include "fw/param.h"
@@ -27,6 +28,9 @@ TEST(ByteChunk, ItemsRoundTripLittleEndian) {
   float f = 0;
   int pos = chunk.GetInt32(i, 0);
   pos = chunk.GetFloat64(d, pos);
+  std::string_view view;
+  EXPECT_EQ(chunk.GetStringView(view, pos), chunk.GetString(s, pos));
+  EXPECT_EQ(view, "ab");
   pos = chunk.GetString(s, pos);
   pos = chunk.GetFloat32(f, pos);
   EXPECT_EQ(pos, chunk.Size());
@@ -48,9 +52,13 @@ TEST(ByteChunk, HostileStringCountsNeverReadOutside) {
     chunk.PutInt32(count);
     chunk.PutInt32(0x41414141);
     std::string s = "keep";
+    std::string_view view = "keep";
     int pos = chunk.GetString(s, 0);
+    EXPECT_EQ(chunk.GetStringView(view, 0), pos) << count;
+    EXPECT_EQ(view, "") << count;
     if (count < 0) {
       EXPECT_EQ(pos, -1) << count;
+      EXPECT_EQ(s, "keep") << count;
     } else {
       EXPECT_GT(pos, chunk.Size()) << count;
       EXPECT_EQ(s, "") << count;
@@ -62,7 +70,7 @@ TEST(ByteChunk, HostileStringCountsNeverReadOutside) {
 
 TEST(NumberText, IgnoresTheLocaleAndReadsLikeAtof) {
   std::string saved = std::setlocale(LC_ALL, nullptr);
-  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/install-deps.sh generates this locale";
+  ASSERT_NE(std::setlocale(LC_ALL, testing_support::kDecimalCommaLocale), nullptr) << "scripts/install-deps.sh makes it";
   std::string fixed = fw::FormatFixed(1234.5678, 3);
   struct Case {
     const char* text;
@@ -81,6 +89,14 @@ TEST(NumberText, IgnoresTheLocaleAndReadsLikeAtof) {
   for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], cases[i].value) << cases[i].text;
   EXPECT_TRUE(inf);
   EXPECT_TRUE(nan);
+}
+
+// The C library's strtod, with the standard's zero when it reads no number at all (the Windows C runtime gives -0
+// there after a lone '-', glibc +0).
+double StrtodOrZero(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() ? 0.0 : value;
 }
 
 TEST(NumberText, PlainDecimalsReadLikeStrtod) {
@@ -106,7 +122,7 @@ TEST(NumberText, PlainDecimalsReadLikeStrtod) {
     texts.push_back(text);
   }
   for (const std::string& text : texts) {
-    double expected = std::strtod(text.c_str(), nullptr);
+    double expected = StrtodOrZero(text);
     double got = fw::ParseLeadingDouble(text);
     EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text;
   }
@@ -131,7 +147,7 @@ TEST(NumberText, HexadecimalAndOutOfRangeFormsReadLikeStrtod) {
     texts.push_back(text);
   }
   for (const std::string& text : texts) {
-    const double expected = std::strtod(text.c_str(), nullptr);
+    const double expected = StrtodOrZero(text);
     const double got = fw::ParseLeadingDouble(text);
     if (std::isnan(expected)) {
       EXPECT_TRUE(std::isnan(got)) << text;

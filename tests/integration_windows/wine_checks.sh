@@ -1,6 +1,6 @@
 # Shared helpers of the Windows checks under Wine (sourced). The Windows programs run through the build's Wine runner
-# ($KV_WINE_RUN, the cross build's CMAKE_CROSSCOMPILING_EMULATOR), in its prefix and with its wineserver, which the
-# ctest fixture "wine" keeps running for the whole test run.
+# ($KV_WINE_RUN, scripts/wine-run.sh), in its prefix ($WINEPREFIX) and with its wineserver, which the ctest fixture
+# "wine" keeps running for the whole test run.
 
 fail() {
   echo "FAIL: $*" >&2
@@ -34,12 +34,14 @@ cleanup() {
 }
 
 # The X display the Windows programs draw on: the one the ctest fixture "wine" keeps for the whole run (its name in
-# $KV_WINE_DISPLAY_FILE), so that Wine's desktop process lives as long as the run; the checks that need the keyboard
-# or the screen to themselves hold the ctest resource lock "wine_display". Run by hand without that file: a private
-# Xvfb. Sets DISPLAY.
+# $KV_WINE_DISPLAY_FILE), or the caller's, so that Wine's desktop process lives as long as the run; the checks that
+# need the keyboard or the screen to themselves hold the ctest resource lock "wine_display". Run by hand with neither:
+# a private Xvfb. Sets DISPLAY.
 use_display() {
   if [[ -n "${KV_WINE_DISPLAY_FILE:-}" && -s "$KV_WINE_DISPLAY_FILE" ]]; then
     DISPLAY=$(head -n1 "$KV_WINE_DISPLAY_FILE")
+  elif [[ -n "${DISPLAY:-}" ]]; then
+    :
   else
     local file="$WORK/xvfb-display"
     Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$file" >/dev/null 2>&1 &

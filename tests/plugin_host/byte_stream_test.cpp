@@ -14,7 +14,7 @@ TEST(MemoryStream, PerCallLimitMovesOneByteAtATime) {
   EXPECT_EQ(sink.Write(bytes, 3), 1u);
   EXPECT_EQ(sink.Write(bytes + 1, 2), 1u);
   EXPECT_EQ(sink.Write(bytes + 2, 1), 1u);
-  EXPECT_EQ(sink.Bytes(), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(std::vector<std::uint8_t>(sink.Bytes().begin(), sink.Bytes().end()), (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_EQ(sink.Calls(), 3u);
 
   MemoryStream source(sink.Bytes(), 1);
@@ -36,7 +36,8 @@ TEST(MemoryStream, SeekStaysInsideAndWritesOverwriteThenGrow) {
   ASSERT_TRUE(stream.Seek(2));
   const std::uint8_t patch[] = {9, 9, 9};
   stream.Write(patch, 3);
-  EXPECT_EQ(stream.Bytes(), (std::vector<std::uint8_t>{1, 2, 9, 9, 9}));
+  EXPECT_EQ(std::vector<std::uint8_t>(stream.Bytes().begin(), stream.Bytes().end()),
+            (std::vector<std::uint8_t>{1, 2, 9, 9, 9}));
 }
 
 }  // namespace

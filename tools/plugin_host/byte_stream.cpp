@@ -9,6 +9,10 @@ std::size_t MemoryStream::Write(const void* data, std::size_t size) {
   ++calls_;
   const std::size_t n = std::min(size, maxPerCall_);
   if (n == 0) return 0;
+  if (borrowing_) {
+    bytes_.assign(borrowed_.begin(), borrowed_.end());
+    borrowing_ = false;
+  }
   if (position_ + n > bytes_.size()) bytes_.resize(position_ + n);
   std::memcpy(bytes_.data() + position_, data, n);
   position_ += n;
@@ -17,15 +21,20 @@ std::size_t MemoryStream::Write(const void* data, std::size_t size) {
 
 std::size_t MemoryStream::Read(void* data, std::size_t size) {
   ++calls_;
-  const std::size_t n = std::min({size, maxPerCall_, bytes_.size() - position_});
+  const std::size_t n = std::min({size, maxPerCall_, Size() - position_});
   if (n == 0) return 0;
-  std::memcpy(data, bytes_.data() + position_, n);
+  std::memcpy(data, Data() + position_, n);
   position_ += n;
   return n;
 }
 
+std::vector<std::uint8_t> MemoryStream::TakeBytes() {
+  if (borrowing_) return {borrowed_.begin(), borrowed_.end()};
+  return std::move(bytes_);
+}
+
 bool MemoryStream::Seek(std::int64_t position) {
-  if (position < 0 || static_cast<std::uint64_t>(position) > bytes_.size()) return false;
+  if (position < 0 || static_cast<std::uint64_t>(position) > Size()) return false;
   position_ = static_cast<std::size_t>(position);
   return true;
 }

@@ -491,8 +491,9 @@ bool ClapInstance::Activate(double sampleRate, std::uint32_t maxFrames, Layout l
     for (std::size_t i = 0; i < infos.size(); ++i) {
       Port& port = (*ports)[i];
       port.channels = infos[i].channelCount;
-      port.data32.assign(port.channels, std::vector<float>(maxFrames, 0.0f));
-      port.data64.assign(port.channels, std::vector<double>(maxFrames, 0.0));
+      // Only the sample size the host processes in, as a DAW keeps its buffers.
+      port.data32.assign(size == SampleSize::k32 ? port.channels : 0, std::vector<float>(maxFrames, 0.0f));
+      port.data64.assign(size == SampleSize::k64 ? port.channels : 0, std::vector<double>(maxFrames, 0.0));
       for (auto& channel : port.data32) port.pointers32.push_back(channel.data());
       for (auto& channel : port.data64) port.pointers64.push_back(channel.data());
       auto& buffer = (*buffers)[i];
@@ -504,7 +505,10 @@ bool ClapInstance::Activate(double sampleRate, std::uint32_t maxFrames, Layout l
   makePorts(ins, &inPorts_, &inBuffers_);
   makePorts(outs, &outPorts_, &outBuffers_);
   pending_.reserve(pending_.size() + 1024);
-  if (!plugin_->activate(plugin_, sampleRate, 1, maxFrames)) {
+  const auto start = std::chrono::steady_clock::now();
+  const bool activated = plugin_->activate(plugin_, sampleRate, 1, maxFrames);
+  activateMs_ = MillisecondsSince(start);
+  if (!activated) {
     if (error) *error = "the plug-in's activate failed";
     return false;
   }

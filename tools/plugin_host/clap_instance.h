@@ -45,6 +45,7 @@ class ClapInstance final : public Instance {
 
   const ClassInfo& Class() const override { return class_; }
   double CreateMilliseconds() const override { return createMs_; }
+  double ActivateMilliseconds() const override { return activateMs_; }
   bool IsSingleComponent() const override { return true; }
   std::vector<BusInfo> Buses() override;
   std::vector<ParamInfo> Params() override;
@@ -107,6 +108,7 @@ class ClapInstance final : public Instance {
   const clap_abi::PluginLatency* latency_ = nullptr;
   std::string error_;
   double createMs_ = 0;
+  double activateMs_ = 0;
 
   std::vector<std::uint32_t> timers_;  // loop timer ids registered by the plug-in
   std::vector<int> fds_;

@@ -26,6 +26,9 @@ class Instance {
   // Wall time of creation: CLAP createPlugin + init; VST3 CreateInstance + Initialize (+ a separate controller,
   // its connection and the first controller sync).
   virtual double CreateMilliseconds() const = 0;
+  // Wall time of the plug-in's own calls in the last Activate: CLAP activate; VST3 setupProcessing, setActive and
+  // setProcessing. The host's own preparation (its buffers, the bus queries) is not in it.
+  virtual double ActivateMilliseconds() const = 0;
   // True when one object is both component and controller (VST3); always true for CLAP.
   virtual bool IsSingleComponent() const = 0;
 

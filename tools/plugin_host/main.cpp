@@ -14,6 +14,7 @@
 #include "cli_options.h"
 #include "host_platform.h"
 #include "host_window.h"
+#include "load_timing.h"
 #include "main_loop.h"
 #include "module.h"
 #include "report.h"
@@ -52,36 +53,24 @@ Layout DefaultLayout(Instance& instance) {
 }
 
 int TimeLoads(const CliOptions& o) {
-  std::vector<double> loads;
-  std::vector<double> creates;
-  MainLoop loop;
-  for (std::uint32_t i = 0; i < o.timeLoad; ++i) {
-    std::string error;
-    auto module = Module::Load(o.path, loop, o.host, &error);
-    if (!module) {
-      Print("error: " + error + "\n");
-      return 1;
-    }
-    const int cls = o.classIndex >= 0 ? o.classIndex : module->FirstPluginClass();
-    auto instance = cls >= 0 ? module->CreateInstance(static_cast<std::size_t>(cls), &error) : nullptr;
-    if (!instance) {
-      Print("error: " + error + "\n");
-      return 1;
-    }
-    loads.push_back(module->LoadMilliseconds());
-    creates.push_back(instance->CreateMilliseconds());
+  LoadTiming timing;
+  std::string error;
+  if (!TimeLoadRounds(o.path, o.host, o.classIndex, o.timeLoad, &timing, &error)) {
+    Print("error: " + error + "\n");
+    return 1;
   }
   auto summary = [](const char* label, std::vector<double> v) {
     const double first = v.front();
     std::sort(v.begin(), v.end());
     return std::string(label) + "first " + Milliseconds(first) + ", min " + Milliseconds(v.front()) + ", median " +
-           Milliseconds(v[v.size() / 2]) + ", max " + Milliseconds(v.back()) + "\n";
+           Milliseconds(Median(v)) + ", max " + Milliseconds(v.back()) + "\n";
   };
-  Print("Timing       " + std::to_string(o.timeLoad) + " rounds of load + create + destroy + unload: " + o.path + "\n");
-  Print(summary("  load       ", loads));
-  Print(summary("  create     ", creates));
+  Print("Timing       " + std::to_string(o.timeLoad) +
+        " rounds of load + create (destroy + unload follow each round, untimed): " + o.path + "\n");
+  Print(summary("  load       ", timing.loadMs));
+  Print(summary("  create     ", timing.createMs));
   std::vector<double> sums;
-  for (std::size_t i = 0; i < loads.size(); ++i) sums.push_back(loads[i] + creates[i]);
+  for (std::size_t i = 0; i < timing.loadMs.size(); ++i) sums.push_back(timing.loadMs[i] + timing.createMs[i]);
   Print(summary("  together   ", sums));
   return 0;
 }
@@ -219,25 +208,30 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>* bytes) {
   return ok;
 }
 
-// Opens a saved state (what --save-state writes: the component's part for VST3) in the instance.
-bool LoadStateFile(Instance& main, const std::string& path) {
+// Opens a saved state (what --save-state writes: the component's part for VST3) in the instance. A refused state
+// that may be refused is reported, kept in `refused`, and is no failure.
+bool LoadStateFile(Instance& main, const CliOptions::StateToLoad& load, std::vector<StateBlob>& refused) {
   StateBlob state;
-  if (!ReadFile(path, &state.component)) {
-    Print("error: reading the state from " + path + " failed\n");
+  if (!ReadFile(load.path, &state.component)) {
+    Print("error: reading the state from " + load.path + " failed\n");
     return false;
   }
   std::string error;
   if (!main.LoadState(state, &error)) {
-    Print("State        loading " + path + " FAILED: " + error + "\n");
-    return false;
+    Print("State        loading " + load.path + (load.mayBeRefused ? " refused: " : " FAILED: ") + error + "\n");
+    if (load.mayBeRefused) refused.push_back(std::move(state));
+    return load.mayBeRefused;
   }
-  Print("State        loaded " + std::to_string(state.component.size()) + " bytes from " + path + "\n");
+  Print("State        loaded " + std::to_string(state.component.size()) + " bytes from " + load.path + "\n");
   return true;
 }
 
 // Saves the state of `main`, then checks its round trip through fresh instances: restored and saved, then restored
-// and saved once more, the last two saves must be the same bytes. What the first restore changes is reported.
-bool SaveAndRestore(Module& module, Instance& main, std::size_t cls, const CliOptions& o) {
+// and saved once more, the last two saves must be the same bytes. What the first restore changes is reported. A save
+// that gives back a state the instance refused (one the plug-in keeps so as not to lose it) is reported as such: a
+// fresh instance refuses it too, so it has no round trip.
+bool SaveAndRestore(Module& module, Instance& main, std::size_t cls, const CliOptions& o,
+                    const std::vector<StateBlob>& refused) {
   std::string error;
   StateBlob state;
   if (!main.SaveState(&state, &error)) {
@@ -252,6 +246,11 @@ bool SaveAndRestore(Module& module, Instance& main, std::size_t cls, const CliOp
       return false;
     }
     Print("State        written to " + o.saveStatePath + "\n");
+  }
+  for (const StateBlob& r : refused) {
+    if (r.component != state.component) continue;
+    Print("State        the saved state is a refused one, given back as it came (no round trip)\n");
+    return true;
   }
   const StateRoundTrip trip = CheckStateRoundTrip(module, cls, state, main.Params());
   if (!trip.ok) {
@@ -303,7 +302,10 @@ int Run(const CliOptions& o) {
     instances.push_back(std::move(instance));
   }
   Instance& main = *instances.front();
-  if (!o.loadStatePath.empty() && !LoadStateFile(main, o.loadStatePath)) return 1;
+  std::vector<StateBlob> refused;
+  for (const CliOptions::StateToLoad& load : o.loadStates) {
+    if (!LoadStateFile(main, load, refused)) return 1;
+  }
   Print(DescribeBuses(main.Buses()));
   Print(DescribeParams(main.Params()));
 
@@ -353,7 +355,7 @@ int Run(const CliOptions& o) {
   if (o.openEditorSeconds > 0) ok = ShowEditor(loop, main, o, layout) && ok;
 
   if (main.HasState()) {
-    ok = SaveAndRestore(*module, main, static_cast<std::size_t>(cls), o) && ok;
+    ok = SaveAndRestore(*module, main, static_cast<std::size_t>(cls), o, refused) && ok;
   } else {
     Print("State        the plug-in offers no state to save\n");
   }

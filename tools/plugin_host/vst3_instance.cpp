@@ -322,8 +322,9 @@ bool Vst3Instance::Activate(double sampleRate, std::uint32_t maxFrames, Layout l
       Bus& bus = (*buses)[static_cast<std::size_t>(i)];
       bus.channels = std::max(info.channelCount, 0);
       const auto channels = static_cast<std::size_t>(bus.channels);
-      bus.data32.assign(channels, std::vector<float>(maxFrames, 0.0f));
-      bus.data64.assign(channels, std::vector<double>(maxFrames, 0.0));
+      // Only the sample size the host processes in, as a DAW keeps its buffers.
+      bus.data32.assign(size == SampleSize::k32 ? channels : 0, std::vector<float>(maxFrames, 0.0f));
+      bus.data64.assign(size == SampleSize::k64 ? channels : 0, std::vector<double>(maxFrames, 0.0));
       for (auto& c : bus.data32) bus.pointers32.push_back(c.data());
       for (auto& c : bus.data64) bus.pointers64.push_back(c.data());
       auto& buffer = (*buffers)[static_cast<std::size_t>(i)];
@@ -344,6 +345,7 @@ bool Vst3Instance::Activate(double sampleRate, std::uint32_t maxFrames, Layout l
   setup.symbolicSampleSize = symbolic;
   setup.maxSamplesPerBlock = static_cast<std::int32_t>(maxFrames);
   setup.sampleRate = sampleRate;
+  const auto start = std::chrono::steady_clock::now();
   TResult r = processor_->SetupProcessing(setup);
   if (r != kResultOk) {
     if (error) *error = "setupProcessing failed: " + ResultText(r);
@@ -355,6 +357,7 @@ bool Vst3Instance::Activate(double sampleRate, std::uint32_t maxFrames, Layout l
     return false;
   }
   processor_->SetProcessing(1);  // hosts ignore its result: some plug-ins answer "not implemented"
+  activateMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   active_ = true;
   sampleSize_ = size;
   maxFrames_ = maxFrames;

@@ -35,6 +35,7 @@ class Vst3Instance final : public Instance {
 
   const ClassInfo& Class() const override { return class_; }
   double CreateMilliseconds() const override { return createMs_; }
+  double ActivateMilliseconds() const override { return activateMs_; }
   bool IsSingleComponent() const override { return singleComponent_; }
   std::vector<BusInfo> Buses() override;
   std::vector<ParamInfo> Params() override;
@@ -85,6 +86,7 @@ class Vst3Instance final : public Instance {
   HostComponentHandler handler_;
   std::string error_;
   double createMs_ = 0;
+  double activateMs_ = 0;
 
   vst3_abi::IComponent* component_ = nullptr;
   vst3_abi::IAudioProcessor* processor_ = nullptr;

@@ -36,6 +36,17 @@ struct FontBytes {
 
 namespace {
 
+#ifdef _WIN32
+// Cairo 1.16 on Windows keeps its process-wide locks (the FreeType font map among them) in critical sections that
+// its DLL initialises in DllMain; linked statically, nothing does until the first surface is made, and a font made
+// before that waits forever on a lock that was never initialised. One surface made while the module loads (before
+// any thread of ours can use Cairo) initialises them, as the DLL would.
+const bool cairoLocksReady = [] {
+  cairo_surface_destroy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  return true;
+}();
+#endif
+
 constexpr std::size_t kMaxScaledFonts = 48;  // the sizes of a busy page, fitted labels included
 constexpr std::size_t kMaxGlows = 512;
 

@@ -25,4 +25,9 @@ std::string AppDataFolder(std::string_view vendor, std::string_view product);
 // folder + kPathSeparator + name.
 std::string JoinPath(std::string_view folder, std::string_view name);
 
+// The folder part of a UTF-8 path: the text before its last separator ('/', on Windows '\' too); empty when it has
+// none. Byte-wise, so the path's characters stay as they are (std::filesystem on Windows would read the bytes in the
+// system code page).
+std::string_view ParentFolder(std::string_view path);
+
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/large_memory.h"
+
 namespace fw {
 
 namespace {
@@ -20,6 +22,12 @@ StreamReadResult ReadWholeStream(const StreamReadFunc& read, std::vector<std::ui
       return StreamReadResult::kError;
     }
     if (got == 0) return StreamReadResult::kOk;
+    if (bytes.size() + static_cast<std::size_t>(got) > bytes.capacity()) {
+      // Growing by doubling, with large pages for a large state: few page faults however long the project.
+      const std::size_t needed = bytes.size() + static_cast<std::size_t>(got);
+      bytes.reserve(std::max(std::min(2 * bytes.capacity(), maxSize + kReadBlock), needed));
+      platform::PreferLargePages(bytes.data(), bytes.capacity());
+    }
     bytes.insert(bytes.end(), block.begin(), block.begin() + got);
     if (bytes.size() > maxSize) {
       bytes.clear();

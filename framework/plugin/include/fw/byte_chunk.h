@@ -19,6 +19,8 @@ class ByteChunk {
 
   ByteChunk() = default;
   explicit ByteChunk(std::span<const std::uint8_t> bytes) : bytes_(bytes.begin(), bytes.end()) {}
+  // Takes the bytes without a copy (a state read from a host's stream).
+  explicit ByteChunk(std::vector<std::uint8_t>&& bytes) noexcept : bytes_(std::move(bytes)) {}
 
   int Size() const { return static_cast<int>(bytes_.size()); }
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
@@ -34,8 +36,9 @@ class ByteChunk {
   std::size_t BeginString();
   void AppendToString(std::string_view piece);
   void EndString(std::size_t mark);
-  // Makes room for `more` bytes beyond the present size, so that a large state grows the buffer once.
-  void Reserve(std::size_t more) { bytes_.reserve(bytes_.size() + more); }
+  // Makes room for `more` bytes beyond the present size, so that a large state grows the buffer once (and fills it
+  // with few page faults).
+  void Reserve(std::size_t more);
   void PutBytes(std::span<const std::uint8_t> bytes);
 
   int GetInt32(std::int32_t& value, int pos) const;
@@ -45,6 +48,9 @@ class ByteChunk {
   // text is empty and the returned position lies past the end (so the next item cannot be read). A negative count
   // is refused with -1: it would move the position backwards.
   int GetString(std::string& text, int pos) const;
+  // The same read as a view into the chunk, which lives while the chunk is unchanged: a large item (a long work log)
+  // is read where it lies instead of being copied first.
+  int GetStringView(std::string_view& text, int pos) const;
 
  private:
   bool Fits(int pos, std::size_t size) const {

@@ -1,7 +1,9 @@
 #pragma once
 // The double-precision channel buffers between a host's audio and the plug-in, which processes doubles. Hosts hand
 // floats (or doubles with missing channel pointers); the samples are converted through these buffers, in slices no
-// longer than the prepared size, so a host block longer than announced is still processed whole. The plug-in gets
+// longer than the prepared size (at most kSliceFrames), so a host block longer than announced is still processed
+// whole. The buffers are small and made once: an instance costs little memory and its activation clears nothing,
+// whatever block size the host announces, and the rare conversion pays one call of the plug-in per slice. The plug-in gets
 // them in place (output channel c in input channel c's buffer, as hosts often do), which spares a pass-through
 // plug-in its copy. A plug-in with a float path (ProcessBlockFloat) gets 32-bit host buffers directly instead.
 //
@@ -21,8 +23,11 @@ namespace fw {
 class ScratchAudio {
  public:
   static constexpr int kMaxChannels = 8;
+  // The longest slice the conversions hand to the plug-in.
+  static constexpr int kSliceFrames = 128;
 
-  // Room for maxFrames samples on up to maxInputs input and maxOutputs output channels (each capped at kMaxChannels).
+  // Room for min(maxFrames, kSliceFrames) samples on up to maxInputs input and maxOutputs output channels (each
+  // capped at kMaxChannels). Allocates only when that room changes.
   void Prepare(int maxInputs, int maxOutputs, int maxFrames);
   int MaxFrames() const noexcept { return maxFrames_; }
   int MaxInputs() const noexcept { return maxInputs_; }
