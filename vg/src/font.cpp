@@ -27,7 +27,9 @@ class FreeTypeLibrary {
   FT_Library library_ = nullptr;
 };
 
-std::shared_ptr<FreeTypeLibrary> MakeFreeTypeLibrary() { return std::make_shared<FreeTypeLibrary>(); }
+std::shared_ptr<FreeTypeLibrary> MakeFreeTypeLibrary() {
+  return std::make_shared<FreeTypeLibrary>();
+}
 
 struct FontBytes {
   std::shared_ptr<FreeTypeLibrary> library;  // released after the bytes' last face is done
@@ -36,10 +38,24 @@ struct FontBytes {
 
 namespace {
 
+// Cairo's Windows build keeps its locks in critical sections that it sets up on the first call of a pattern or
+// font-face constructor (a DLL of Cairo would do it when loaded; a static build has no such moment). Making a FreeType
+// font face takes a lock before any such call, and an uninitialised critical section never lets go: a pattern made
+// once sets them all up. On Linux the locks need no setting up, and the pattern costs nothing.
+void InitialiseCairoLocks() {
+  static const bool done = [] {
+    cairo_pattern_destroy(cairo_pattern_create_rgba(0, 0, 0, 0));
+    return true;
+  }();
+  (void)done;
+}
+
 constexpr std::size_t kMaxScaledFonts = 48;  // the sizes of a busy page, fitted labels included
 constexpr std::size_t kMaxGlows = 512;
 
-std::int64_t EmKey(double emPixels) { return static_cast<std::int64_t>(std::llround(emPixels * 64.0)); }
+std::int64_t EmKey(double emPixels) {
+  return static_cast<std::int64_t>(std::llround(emPixels * 64.0));
+}
 
 // Cairo keeps its font faces (and the FreeType face under them) alive in caches after we drop our reference; the
 // face is done, and the bytes and library released, only when Cairo destroys its face.
@@ -115,6 +131,7 @@ std::unique_ptr<Font> Font::Create(std::shared_ptr<FreeTypeLibrary> library, std
     delete owner;
     return nullptr;
   }
+  InitialiseCairoLocks();
   font->cairoFace_ = cairo_ft_font_face_create_for_ft_face(owner->face, 0);
   if (cairo_font_face_set_user_data(font->cairoFace_, &kOwnerKey, owner, DestroyOwner) != CAIRO_STATUS_SUCCESS) {
     cairo_font_face_destroy(font->cairoFace_);
@@ -219,9 +236,8 @@ std::shared_ptr<const GlowMask> Font::GlyphGlow(std::uint32_t glyph, double emPi
                    static_cast<float>(m.xMax * unit), static_cast<float>(-m.yMin * unit)};
   auto mask = MakeGlyphGlow(ScaledFont(emPixels), glyph, ink, sigma);
   if (glows_.size() >= kMaxGlows) {
-    auto oldest = std::min_element(glows_.begin(), glows_.end(), [](const auto& a, const auto& b) {
-      return a.second.lastUse < b.second.lastUse;
-    });
+    auto oldest = std::min_element(glows_.begin(), glows_.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
     glows_.erase(oldest);
   }
   glows_.emplace(key, GlowEntry{mask, useClock_});
