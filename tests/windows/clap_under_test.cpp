@@ -111,6 +111,9 @@ class ClapUnderTest final : public PluginUnderTest {
     return bytes;
   }
 
+  HMODULE Module() const override { return module_; }
+  bool HostWheel(float) override { return false; }  // CLAP has no such call
+
   bool LoadState(const std::vector<std::uint8_t>& bytes) override {
     struct Reader {
       const std::vector<std::uint8_t>* bytes;

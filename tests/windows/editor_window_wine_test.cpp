@@ -1,13 +1,12 @@
 // The editor of each Windows deliverable in a host's window under Wine, opened through the real ABI of the built DLL
 // (CLAP "win32" with and without the host's timer-support, VST3 IPlugView on "HWND") and used with real input
 // (SendInput): the start/stop button, the pointer's shapes, the compact/full switch, the corner grip and its scale
-// limits, the wheel, typing into an entry (a surrogate pair included) with Enter, Escape, a click elsewhere and a
-// real loss of the focus; and the idle tick running on the host's UI thread, from its message loop only.
-//
-// Where Wine differs from Windows: Wine gives the wheel to the window with the keyboard focus, Windows 10 and later to
-// the window under the pointer; the test host hands it on as Windows would have delivered it (see win32_test_host.h).
+// limits, the wheel (and VST3's onWheel), typing into an entry (a surrogate pair included) with Enter, Escape, a click
+// elsewhere and a real loss of the focus; and the idle tick running on the host's UI thread, from its message loop
+// only, with no thread of the plug-in's own.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -41,13 +40,30 @@ std::string Built(const char* variable) {
   return value != nullptr ? value : "";
 }
 
-int ThreadsOfThisProcess() {
+// Threads of this process that started in `module`'s code: a thread of the plug-in's own.
+int ThreadsStartedIn(HMODULE module) {
+  using QueryThread = LONG(WINAPI*)(HANDLE, int, PVOID, ULONG, PULONG);
+  const auto query = reinterpret_cast<QueryThread>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const BYTE*>(module) + dos->e_lfanew);
+  const auto begin = reinterpret_cast<std::uintptr_t>(module);
+  const std::uintptr_t end = begin + nt->OptionalHeader.SizeOfImage;
   const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
   THREADENTRY32 entry{};
   entry.dwSize = sizeof entry;
   int count = 0;
   for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+    if (entry.th32OwnerProcessID != GetCurrentProcessId()) continue;
+    const HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+    if (thread == nullptr) continue;
+    std::uintptr_t start = 0;
+    constexpr int kThreadQuerySetWin32StartAddress = 9;
+    if (query(thread, kThreadQuerySetWin32StartAddress, &start, sizeof start, nullptr) == 0 && start >= begin &&
+        start < end) {
+      ++count;
+    }
+    CloseHandle(thread);
   }
   CloseHandle(snapshot);
   return count;
@@ -64,7 +80,6 @@ class EditorWindowWineTest : public ::testing::TestWithParam<Case> {
     const std::string vst3 = Built("KV_WIN_VST3_DLL");
     ASSERT_FALSE(clap.empty() || vst3.empty()) << "KV_WIN_CLAP and KV_WIN_VST3_DLL name the built DLLs";
     host_ = std::make_unique<TestHost>();
-    threadsBefore_ = ThreadsOfThisProcess();
     switch (GetParam().format) {
       case Format::kClapHostTimers:
         plugin_ = LoadClap(clap, true, *host_);
@@ -119,13 +134,15 @@ class EditorWindowWineTest : public ::testing::TestWithParam<Case> {
 
   // Opens the project-name entry with a click and waits until the editor holds the keyboard.
   void OpenNameEntry() {
-    ClickAt(kProjectName);
+    // Each click lands elsewhere on the field, so that two in a row never make a double click.
+    nameClickX_ += 20;
+    Click(Editor(), nameClickX_, kProjectName.y);
     ASSERT_TRUE(host_->Until([&] { return GetFocus() == Editor(); })) << "the entry never took the keyboard";
   }
 
   std::unique_ptr<TestHost> host_;
   std::unique_ptr<PluginUnderTest> plugin_;
-  int threadsBefore_ = 0;
+  int nameClickX_ = 610;
 };
 
 TEST_P(EditorWindowWineTest, OpensAsAChildOfTheHostsWindowAndTakesTheMouse) {
@@ -164,11 +181,11 @@ TEST_P(EditorWindowWineTest, OpensAsAChildOfTheHostsWindowAndTakesTheMouse) {
   ASSERT_TRUE(host_->Until([&] { return EditorIs(840, 468); }));
 
   // The corner grip scales the editor, between 0.75 and 2.0.
-  Drag(Editor(), 829, 457, 829 + 210, 457 + 117);
+  host_->Drag(Editor(), 829, 457, 829 + 210, 457 + 117);
   EXPECT_TRUE(host_->Until([&] { return EditorIs(1050, 585); })) << ClientSize(Editor()).cx;
-  Drag(Editor(), 1050 - 11, 585 - 11, 1900, 1100);
+  host_->Drag(Editor(), 1050 - 11, 585 - 11, 1900, 1100);
   EXPECT_TRUE(host_->Until([&] { return EditorIs(1680, 936); })) << ClientSize(Editor()).cx;
-  Drag(Editor(), 1680 - 11, 936 - 11, 100, 50);
+  host_->Drag(Editor(), 1680 - 11, 936 - 11, 100, 50);
   EXPECT_TRUE(host_->Until([&] { return EditorIs(630, 351); })) << ClientSize(Editor()).cx;
   EXPECT_EQ(plugin_->resizes.back(), std::make_pair(630, 351));
 
@@ -221,6 +238,8 @@ TEST_P(EditorWindowWineTest, TheWheelScrollsTheWorkLog) {
   ClickAt(kSettingsButton);
   host_->Pump(200);
   ClickAt(kWorkLogTab);
+  // The pointer rests on the rows (the row under it is highlighted) before and after the wheel turns.
+  MoveTo(Editor(), 400, 240);
   auto rows = [&] { return Pixels(Editor(), 60, 150, 600, 170); };
   std::vector<std::uint32_t> before;
   ASSERT_TRUE(host_->Until([&] {
@@ -231,7 +250,15 @@ TEST_P(EditorWindowWineTest, TheWheelScrollsTheWorkLog) {
   Wheel(Editor(), 400, 240, -1);
   ASSERT_TRUE(host_->Until([&] { return rows() != before; })) << "the rows did not scroll";
   Wheel(Editor(), 400, 240, 1);
-  EXPECT_TRUE(host_->Until([&] { return rows() == before; })) << "the rows did not scroll back";
+  ASSERT_TRUE(host_->Until([&] { return rows() == before; })) << "the rows did not scroll back";
+
+  // A VST3 host may pass the wheel on through the view.
+  if (GetParam().format == Format::kVst3) {
+    ASSERT_TRUE(plugin_->HostWheel(-1.0f));
+    ASSERT_TRUE(host_->Until([&] { return rows() != before; })) << "onWheel did not scroll";
+    ASSERT_TRUE(plugin_->HostWheel(1.0f));
+    EXPECT_TRUE(host_->Until([&] { return rows() == before; }));
+  }
 }
 
 TEST_P(EditorWindowWineTest, TheIdleTickRunsOnTheHostsUiThreadFromItsMessageLoop) {
@@ -259,7 +286,7 @@ TEST_P(EditorWindowWineTest, TheIdleTickRunsOnTheHostsUiThreadFromItsMessageLoop
   // The loop runs again: the next full step hands over the whole time since the last one.
   host_->Pump(400);
   EXPECT_GT(Saved().WorkLogSeconds() - asleep, 1.0);
-  EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore_) << "a thread was left running";
+  EXPECT_EQ(ThreadsStartedIn(plugin_->Module()), 0) << "the plug-in runs a thread of its own";
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EditorWindowWineTest,

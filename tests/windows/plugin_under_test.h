@@ -25,6 +25,10 @@ class PluginUnderTest {
   virtual bool AcceptsX11() = 0;
   virtual double TimerRunning() = 0;
   virtual std::vector<std::uint8_t> SaveState() = 0;
+  // A wheel turn the host passes on (VST3 IPlugView::onWheel), in notches; false when taken by nothing.
+  virtual bool HostWheel(float notches) = 0;
+  // The loaded DLL.
+  virtual HMODULE Module() const = 0;
   virtual bool LoadState(const std::vector<std::uint8_t>& bytes) = 0;
 
   // The sizes the plug-in asked the host for, in order.

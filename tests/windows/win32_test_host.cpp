@@ -82,18 +82,6 @@ LRESULT CALLBACK TestHost::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPA
     SetFocus(hwnd);  // a host's control takes the keyboard when clicked
     return 0;
   }
-  if (host != nullptr && message == WM_MOUSEWHEEL && hwnd == host->top_) {
-    const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    const HWND under = WindowFromPoint(p);
-    if (under != nullptr && under != hwnd && GetAncestor(under, GA_ROOT) == hwnd) {
-      if (host->forwardWheel) {
-        host->forwardWheel(static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA);
-      } else {
-        SendMessageW(under, message, wParam, lParam);
-      }
-      return 0;
-    }
-  }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
@@ -131,11 +119,17 @@ void Click(HWND window, int x, int y) {
   SendMouse(MOUSEEVENTF_LEFTUP);
 }
 
-void Drag(HWND window, int fromX, int fromY, int toX, int toY) {
+void TestHost::Drag(HWND window, int fromX, int fromY, int toX, int toY) {
   PointerTo(window, fromX, fromY);
+  Pump(30);
   SendMouse(MOUSEEVENTF_LEFTDOWN);
-  for (int i = 1; i <= 8; ++i) PointerTo(window, fromX + (toX - fromX) * i / 8, fromY + (toY - fromY) * i / 8);
+  Pump(30);
+  for (int i = 1; i <= 8; ++i) {
+    PointerTo(window, fromX + (toX - fromX) * i / 8, fromY + (toY - fromY) * i / 8);
+    Pump(30);
+  }
   SendMouse(MOUSEEVENTF_LEFTUP);
+  Pump(30);
 }
 
 void Wheel(HWND window, int x, int y, int notches) {

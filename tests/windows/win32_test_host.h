@@ -39,11 +39,15 @@ class TestHost {
   HWND Editor() const { return GetWindow(container_, GW_CHILD); }
   // The plug-in asked for a size: the container (and the host window around it) take it.
   void ResizeContainer(int width, int height);
-  // Called with a wheel the host window got (notches, +1 away from the user) while the pointer is over the editor;
-  // none: the message goes on to the window under the pointer.
-  std::function<void(float notches)> forwardWheel;
   // Called for WM_TIMER of the host window (host timers of a CLAP host).
   std::function<void(UINT_PTR id)> onTimer;
+
+  // Presses on one point of `window` and releases on another, moving in steps. The loop runs between the steps, as
+  // between a person's moves: input goes to the window that has the capture when it arrives.
+
+  // Presses on one point of `window` and releases on another, moving in steps. The loop runs between the steps, as
+  // between a person's moves: input goes to the window that has the capture when it arrives.
+  void Drag(HWND window, int fromX, int fromY, int toX, int toY);
 
   // Runs the message loop for `milliseconds`.
   void Pump(int milliseconds);
@@ -60,7 +64,6 @@ class TestHost {
 // Real input, as the system's input queue delivers it. Positions are pixels of `window`'s client area.
 void MoveTo(HWND window, int x, int y);
 void Click(HWND window, int x, int y);
-void Drag(HWND window, int fromX, int fromY, int toX, int toY);
 void Wheel(HWND window, int x, int y, int notches);
 // Each UTF-16 unit as its own key (KEYEVENTF_UNICODE): a character beyond U+FFFF comes as two WM_CHAR.
 void TypeUnits(const std::u16string& text);
