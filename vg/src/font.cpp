@@ -27,9 +27,7 @@ class FreeTypeLibrary {
   FT_Library library_ = nullptr;
 };
 
-std::shared_ptr<FreeTypeLibrary> MakeFreeTypeLibrary() {
-  return std::make_shared<FreeTypeLibrary>();
-}
+std::shared_ptr<FreeTypeLibrary> MakeFreeTypeLibrary() { return std::make_shared<FreeTypeLibrary>(); }
 
 struct FontBytes {
   std::shared_ptr<FreeTypeLibrary> library;  // released after the bytes' last face is done
@@ -53,9 +51,7 @@ void InitialiseCairoLocks() {
 constexpr std::size_t kMaxScaledFonts = 48;  // the sizes of a busy page, fitted labels included
 constexpr std::size_t kMaxGlows = 512;
 
-std::int64_t EmKey(double emPixels) {
-  return static_cast<std::int64_t>(std::llround(emPixels * 64.0));
-}
+std::int64_t EmKey(double emPixels) { return static_cast<std::int64_t>(std::llround(emPixels * 64.0)); }
 
 // Cairo keeps its font faces (and the FreeType face under them) alive in caches after we drop our reference; the
 // face is done, and the bytes and library released, only when Cairo destroys its face.
@@ -236,8 +232,9 @@ std::shared_ptr<const GlowMask> Font::GlyphGlow(std::uint32_t glyph, double emPi
                    static_cast<float>(m.xMax * unit), static_cast<float>(-m.yMin * unit)};
   auto mask = MakeGlyphGlow(ScaledFont(emPixels), glyph, ink, sigma);
   if (glows_.size() >= kMaxGlows) {
-    auto oldest = std::min_element(glows_.begin(), glows_.end(),
-                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    auto oldest = std::min_element(glows_.begin(), glows_.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUse < b.second.lastUse;
+    });
     glows_.erase(oldest);
   }
   glows_.emplace(key, GlowEntry{mask, useClock_});
