@@ -112,7 +112,8 @@ class ClapUnderTest final : public PluginUnderTest {
   }
 
   HMODULE Module() const override { return module_; }
-  bool HostWheel(float) override { return false; }  // CLAP has no such call
+  bool HostWheel(float) override { return false; }        // CLAP has no such call
+  bool HostSetsSize(int, int) override { return false; }  // the editor cannot be resized: set_size is refused
 
   bool LoadState(const std::vector<std::uint8_t>& bytes) override {
     struct Reader {

@@ -1,9 +1,16 @@
 // The editor of each Windows deliverable in a host's window under Wine, opened through the real ABI of the built DLL
 // (CLAP "win32" with and without the host's timer-support, VST3 IPlugView on "HWND") and used with real input
 // (SendInput): the start/stop button, the pointer's shapes, the compact/full switch, the corner grip and its scale
-// limits, the wheel (and VST3's onWheel), typing into an entry (a surrogate pair included) with Enter, Escape, a click
-// elsewhere and a real loss of the focus; and the idle tick running on the host's UI thread, from its message loop
-// only, with no thread of the plug-in's own.
+// limits, repainting, a larger window given by the host, the wheel (and VST3's onWheel), typing into an entry (a
+// surrogate pair included) with Enter, Escape, a click elsewhere and a real loss of the focus; and the idle tick
+// running on the host's UI thread, from its message loop only, with no thread of the plug-in's own.
+//
+// What these runs cannot show of Windows: Wine draws through X without a window manager and at 96 DPI (the window
+// keeps the host's pixels either way, but no scaled host is tried); typed characters arrive as VK_PACKET units
+// (KEYEVENTF_UNICODE), not through a keyboard layout, dead keys or an IME; no real host's accelerator table or dialog
+// manager sits in the message loop (WM_GETDLGCODE is answered but not exercised); and Wine gives the wheel to the
+// window under the pointer, as Windows 10 does by default, so a host that gets the wheel itself is shown through
+// VST3's onWheel only.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,7 +33,8 @@ constexpr POINT kProjectName{650, 135};
 constexpr POINT kCompactSwitch{778, 55};
 constexpr POINT kFullSwitch{305, 25};
 constexpr POINT kWorkLogTab{200, 99};
-constexpr POINT kNothing{300, 200};  // the display, which takes no clicks
+constexpr POINT kNothing{300, 200};         // the display, which takes no clicks
+constexpr std::uint32_t kPanel = 0x111317;  // the panel's background
 
 enum class Format { kClapHostTimers, kClapNoTimers, kVst3 };
 
@@ -188,6 +196,24 @@ TEST_P(EditorWindowWineTest, OpensAsAChildOfTheHostsWindowAndTakesTheMouse) {
   host_->Drag(Editor(), 1680 - 11, 936 - 11, 100, 50);
   EXPECT_TRUE(host_->Until([&] { return EditorIs(630, 351); })) << ClientSize(Editor()).cx;
   EXPECT_EQ(plugin_->resizes.back(), std::make_pair(630, 351));
+
+  // What the window shows comes back whole when it is painted again (WM_PAINT blits the DIB).
+  const std::vector<std::uint32_t> shown = Pixels(Editor(), 0, 0, 630, 351);
+  RedrawWindow(Editor(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(Pixels(Editor(), 0, 0, 630, 351), shown);
+
+  // A VST3 host gives the window a larger size of its own: the window takes it, the editor stays at the top left at
+  // its size and the panel's background fills the rest; the window neither fights it nor asks again.
+  if (plugin_->HostSetsSize(700, 400)) {
+    const std::size_t asked = plugin_->resizes.size();
+    ASSERT_TRUE(host_->Until([&] { return EditorIs(700, 400); }));
+    EXPECT_TRUE(
+        host_->Until([&] { return Pixels(Editor(), 640, 360, 50, 30) == std::vector<std::uint32_t>(1500, kPanel); }));
+    EXPECT_EQ(Pixels(Editor(), 0, 0, 630, 351), shown);
+    host_->Pump(200);
+    EXPECT_TRUE(EditorIs(700, 400));
+    EXPECT_EQ(plugin_->resizes.size(), asked);
+  }
 
   plugin_->CloseEditor();
   EXPECT_EQ(Editor(), nullptr) << "the editor's window goes with the editor";

@@ -163,6 +163,12 @@ class Vst3UnderTest final : public PluginUnderTest {
   }
 
   HMODULE Module() const override { return module_; }
+  bool HostSetsSize(int width, int height) override {
+    if (view_ == nullptr) return false;
+    host_.ResizeContainer(width, height);
+    ViewRect rect{0, 0, width, height};
+    return view_->OnSize(&rect) == kResultOk;
+  }
   bool HostWheel(float notches) override { return view_ != nullptr && view_->OnWheel(notches) == kResultTrue; }
 
   bool LoadState(const std::vector<std::uint8_t>& bytes) override {
