@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "fw/number_text.h"
+#include "platform/local_time.h"
 
 namespace korvelin {
 
@@ -38,11 +39,7 @@ bool LocalCalendar(double unixSeconds, std::tm& out) {
   out = std::tm{};
   std::int64_t t = RoundToWholeSeconds(unixSeconds);
   if (t < 0) return false;
-  auto tt = static_cast<std::time_t>(t);
-  std::tm local{};
-  if (localtime_r(&tt, &local) == nullptr) return false;
-  out = local;
-  return true;
+  return platform::LocalCalendarTime(t, out);
 }
 
 }  // namespace

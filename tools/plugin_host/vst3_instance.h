@@ -53,7 +53,7 @@ class Vst3Instance final : public Instance {
   bool SaveState(StateBlob* state, std::string* error) override;
   bool LoadState(const StateBlob& state, std::string* error) override;
   std::uint64_t LastLoadReadCalls() const override { return lastLoadReadCalls_; }
-  bool OpenEditor(unsigned long parent, EditorResizeFunc resize, int* width, int* height,
+  bool OpenEditor(NativeWindow parent, EditorResizeFunc resize, int* width, int* height,
                   std::string* error) override;
   void CloseEditor() override;
 

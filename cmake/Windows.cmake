@@ -1,0 +1,17 @@
+# The Windows build (cross-compiled with MinGW-w64, cmake/toolchains/mingw-w64-x86_64.cmake): its libraries, how
+# everything links, and how its programs run here (under Wine).
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsDeps.cmake)
+
+# The wide (UTF-16) Win32 API throughout; Windows 8 is the oldest system served (GetSystemTimePreciseAsFileTime).
+add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0602 WINVER=0x0602)
+
+# A DAW loads a plug-in from a folder that holds no runtime DLLs: libstdc++, libgcc, winpthread and libssp (the
+# checked calls of the fortified libraries) are linked in statically, into the DLLs and the test programs alike.
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+# The cross-built programs (tests, tools) run under Wine, in a prefix of this build folder.
+set(KV_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH "The Wine prefix the Windows programs run in")
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/scripts/wine-run.sh")
+
+# The deliverables, laid out as they are copied to a Windows machine's plug-in folders.
+set(KV_DIST_DIR "${CMAKE_BINARY_DIR}/dist")
