@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "korvelin/album.h"
+#include "korvelin/album_table_path.h"
 #include "korvelin/korvelin.h"
 #include "korvelin/project_title.h"
 #include "korvelin/tab_fields.h"
@@ -181,7 +182,9 @@ void Korvelin::OpenAlbumTable(OverlayViewState&) {
     std::lock_guard<std::mutex> lock(albumLink.mutex);
     path = albumLink.albumPath;
   }
-  if (path.empty()) return;
+  // A path from a shared project may name anything: only an existing local table file is opened, and anything else
+  // quietly opens nothing, as an empty path does.
+  if (!MayOpenAlbumTable(path)) return;
   platform::Services::Current().OpenWithDefaultApp(path);
 }
 

@@ -33,15 +33,6 @@ fw::PluginConfig KorvelinConfig() {
 
 namespace {
 
-std::string PersonNameFromEnvironment() {
-  platform::Services& services = platform::Services::Current();
-  for (const char* name : {"USER", "USERNAME"}) {
-    std::optional<std::string> value = services.GetEnv(name);
-    if (value && !value->empty()) return *value;
-  }
-  return "Me";
-}
-
 std::string InstanceId() {
   char id[16];
   std::snprintf(id, sizeof id, "%08x", platform::Services::Current().Random32());
@@ -50,11 +41,20 @@ std::string InstanceId() {
 
 }  // namespace
 
+std::string Korvelin::DefaultPersonName() {
+  platform::Services& services = platform::Services::Current();
+  for (const char* name : {"USER", "USERNAME"}) {
+    std::optional<std::string> value = services.GetEnv(name);
+    if (value && !value->empty()) return *value;
+  }
+  return "Me";
+}
+
 Korvelin::Korvelin(const fw::InstanceInfo& info) : fw::Plugin(info, KorvelinConfig()) {
   DefineParameters();
   LoadLanguageAtConstruction();
   project.workLog.idPrefix = InstanceId();
-  project.personName = PersonNameFromEnvironment();
+  project.personName = DefaultPersonName();
   InstanceRegistry::Get().Add(this);
   InstallEditorFunctions();
   // The first poll names the project after the window as it is now, not after another instance's last look.

@@ -28,7 +28,7 @@ void Korvelin::PollProjectName(double now) {
   std::lock_guard<std::mutex> lock(projectMutex);
   if (project.projectName == name) return;
   project.projectName = std::move(name);
-  NoteStateChange();
+  NoteAutomaticStateChange();
 }
 
 std::string Korvelin::GetProjectName() const {

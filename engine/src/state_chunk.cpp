@@ -10,6 +10,7 @@ namespace {
 constexpr std::int32_t kStateChunkVersion = 1;
 constexpr float kMinScale = 0.75f;
 constexpr float kMaxScale = 2.0f;
+constexpr float kFreshScale = 1.0f;  // the editor's scale in a new instance
 }  // namespace
 
 bool Korvelin::SerializeState(fw::ByteChunk& chunk) const {
@@ -46,7 +47,14 @@ int Korvelin::UnserializeState(const fw::ByteChunk& chunk, int startPos) {
   // a failure while preparing (out of memory) leaves the instance exactly as it was.
   std::int32_t version = 0;
   int pos = startPos < 0 ? -1 : chunk.GetInt32(version, startPos);
-  if (pos < 0 || version != kStateChunkVersion) return -1;
+  if (pos < 0) return -1;
+  if (version > kStateChunkVersion) {
+    // A newer version's state is no less refused, but it is not lost: it is saved back as it came until the user
+    // changes something here (the rule is where NoteStateChange is declared).
+    KeepRefusedState(chunk, startPos);
+    return -1;
+  }
+  if (version != kStateChunkVersion) return -1;
   double carried = 0.0;
   pos = chunk.GetFloat64(carried, pos);
   std::string projectName, logText, personName, teamFilePath, logo;
@@ -75,34 +83,50 @@ int Korvelin::UnserializeState(const fw::ByteChunk& chunk, int startPos) {
   }
   AlbumLinkBlock album = ReadAlbumLinkBlock(albumText);
   if (!std::isfinite(carried) || carried < 0.0) carried = 0.0;
-  // The editor's scale, open or not, is taken only within the limits the corner grip keeps.
-  const bool scaleUsable =
-      std::isfinite(editorState.scale) && editorState.scale >= kMinScale && editorState.scale <= kMaxScale;
+  // The editor's scale, open or not, is taken only within the limits the corner grip keeps; any other is read as a
+  // fresh instance's.
+  if (!std::isfinite(editorState.scale) || editorState.scale < kMinScale || editorState.scale > kMaxScale) {
+    editorState.scale = kFreshScale;
+  }
+  // Parameters the chunk does not hold take their defaults, and empty names and paths a fresh instance's values:
+  // the instance becomes what this state gives any instance, with nothing left of the project it held before.
+  for (std::size_t i = paramValues.size(); i < static_cast<std::size_t>(NParams()); ++i) {
+    paramValues.push_back(GetParam(static_cast<int>(i))->Default());
+  }
+  if (personName.empty()) personName = DefaultPersonName();
 
   // Phase 2: apply. Only moves and stores from here on.
+  DropKeptState();
   {
     double now = platform::Services::Current().SteadySeconds();
     std::lock_guard<std::mutex> lock(projectMutex);
     project.workLog.ReplaceEntries(std::move(entries));
     project.carriedSeconds = carried;
     project.sessionSeconds = 0.0;
-    // The time counted up to now is not handed to the restored log.
-    project.timerState.lastTotal = project.timerState.TotalAt(now);
+    // The restored project is paused from now on: an open span closes here, so neither the time counted up to now
+    // nor the time until the next step is handed to the restored log.
+    TimerState& timer = project.timerState;
+    timer.CloseSpan(now);
+    timer.runningSeen = false;
+    timer.lastTotal = timer.TotalAt(now);
     project.projectName = std::move(projectName);
-    if (!personName.empty()) project.personName = std::move(personName);
+    project.personName = std::move(personName);
     project.teamFilePath = std::move(teamFilePath);
   }
   nameLocked = locked != 0;
   customName = custom != 0;
-  if (!logo.empty()) {
-    logoPath = std::move(logo);
-    logoImage = std::move(logoDecoded);
-  }
+  // Following the DAW's window starts afresh, as in a new instance: at the next step, whatever the previous project
+  // had switched.
+  nameFromDawSeen = true;
+  lastNamePoll = -1.0;
+  logoPath = std::move(logo);
+  logoImage = std::move(logoDecoded);
+  // What the previous project had not yet told the host is no change to the restored one.
+  stateChangePending = false;
   if (GetEditor() != nullptr) {
     // Width and height are not used: the size follows the view. The idle step applies the scale.
-    if (scaleUsable) pendingScale = editorState.scale;
+    pendingScale = editorState.scale;
   } else {
-    if (!scaleUsable) editorState.scale = RememberedEditorState().scale;
     RememberEditorState(editorState);
   }
   ApplyParams(paramValues);

@@ -84,9 +84,10 @@ std::string TitleOf(xcb_connection_t* c, xcb_get_property_cookie_t cookie, const
   const TitleEncoding encoding = reply->type == atoms.utf8          ? TitleEncoding::kUtf8
                                  : reply->type == XCB_ATOM_STRING ? TitleEncoding::kLatin1
                                                                   : TitleEncoding::kOther;
+  // A title longer than the length asked for comes cut at that length, with the bytes left over counted.
   return TitleToUtf8(
       std::string_view(static_cast<const char*>(xcb_get_property_value(reply.get())), static_cast<std::size_t>(length)),
-      encoding);
+      encoding, reply->bytes_after > 0);
 }
 
 bool IsMaximised(xcb_connection_t* c, xcb_get_property_cookie_t cookie, const Atoms& atoms) {

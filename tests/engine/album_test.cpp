@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <random>
 
 #include "engine_fixture.h"
 #include "fw/number_text.h"
 #include "korvelin/album.h"
+#include "korvelin/album_table_path.h"
 #include "state_chunk_builder.h"
+#include "test_images.h"
 
 using korvelin::AlbumLink;
 using korvelin::AlbumSnapshot;
@@ -420,17 +424,93 @@ class AlbumOperationsTest : public testing_support::EngineTest {
   }
 };
 
-TEST_F(AlbumOperationsTest, OpenHandsTheLinkedPathToTheDesktopOnly) {
+// The form of a path OPEN may hand on, the same on every platform: Windows' forms are judged here on Linux too.
+TEST(AlbumTablePath, OnlyAnAbsoluteLocalPathOfATableTypeHasTheForm) {
+  struct Case {
+    const char* path;
+    bool form;
+  };
+  const Case cases[] = {
+      {"/home/me/Albums/First Album.xlsx", true},
+      {"/a/b.xlsm", true},
+      {"/a/b.XLS", true},
+      {"/a/b.Ods", true},
+      {"/a/b.csv", true},
+      {"/a/b.tsv", true},
+      {"/a/b.numbers", true},
+      {"C:\\Users\\Me\\Music\\album.xlsx", true},
+      {"d:/Music/album.csv", true},
+      {"\\Music\\album.tsv", true},  // the current drive's root
+      {"/a/b.xlsx.exe", false},
+      {"/a/b.exe", false},
+      {"/a/run.sh", false},
+      {"/a/b.desktop", false},
+      {"C:\\a\\b.lnk", false},
+      {"C:\\a\\b.csv.", false},  // Windows would drop the dot: the name read here is the one opened
+      {"C:\\a\\b.csv ", false},
+      {"/a/csv", false},
+      {"/a/b.csv/", false},
+      {"/a.csv/b", false},
+      {"https://example.invalid/payload?x=1", false},
+      {"file:///home/me/album.csv", false},
+      {"file:C:\\a\\album.csv", false},
+      {"smb://server/share/album.csv", false},
+      {"C:album.csv", false},  // drive-relative
+      {"album.csv", false},
+      {"./album.csv", false},
+      {"~/album.csv", false},
+      {"\\\\server\\share\\album.csv", false},
+      {"//server/share/album.csv", false},
+      {"\\/server/share/album.csv", false},
+      {"\\\\?\\C:\\a\\album.csv", false},
+      {"C:\\a\\evil.exe:hidden.csv", false},  // a stream of a program
+      {"/a/b:c.csv", false},
+      {"/a/b\n.csv", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(korvelin::HasLocalTablePathForm(c.path), c.form) << c.path;
+  EXPECT_FALSE(korvelin::HasLocalTablePathForm(std::string("/a/evil.exe\0.csv", 16)));
+}
+
+// OPEN hands the desktop only an existing regular table file; anything else opens nothing.
+TEST_F(AlbumOperationsTest, OpenHandsOnlyAnExistingTableFileToTheDesktop) {
+  const std::string folder = testing_support::FreshFolder("album-open");
+  const std::string table = folder + "/First Album.tsv";
+  ASSERT_TRUE(testing_support::WriteFile(table, "KORVELIN-ALBUM 1\n"));
+  ASSERT_TRUE(testing_support::WriteFile(folder + "/run.sh", "#!/bin/sh\n"));
+  std::filesystem::create_directory(folder + "/Folder.csv");
+  std::filesystem::create_symlink(table, folder + "/Linked.csv");
+  std::filesystem::create_symlink(folder + "/Folder.csv", folder + "/Linked Folder.csv");
+  ASSERT_EQ(mkfifo((folder + "/Pipe.csv").c_str(), 0600), 0);
   korvelin::OverlayViewState vs;
   auto fresh = Make();
   fresh->OpenAlbumTable(vs);
-  EXPECT_TRUE(services_.opened.empty());
-  auto k = MakeLinked();
-  k->OpenAlbumTable(vs);
-  EXPECT_EQ(services_.opened, std::vector<std::string>{"/home/me/Albums/First/album.tsv"});
-  k->UnlinkAlbumTable(vs);
-  k->OpenAlbumTable(vs);
-  EXPECT_EQ(services_.opened.size(), 1u);
+  EXPECT_TRUE(services_.opened.empty()) << "no table linked";
+
+  struct Case {
+    std::string path;
+    bool opens;
+  };
+  const Case cases[] = {
+      {table, true},
+      {folder + "/Linked.csv", true},
+      {folder + "/Missing.csv", false},
+      {folder + "/Folder.csv", false},
+      {folder + "/Linked Folder.csv", false},
+      {folder + "/Pipe.csv", false},
+      {folder + "/run.sh", false},
+      {"file://" + table, false},
+      {"https://example.invalid/payload?x=1", false},
+  };
+  for (const Case& c : cases) {
+    services_.opened.clear();
+    auto k = MakeLinked("ALBUMLINK 1\n" + c.path + "\n00000000000000a1\nSong 2\nKORVELIN-ALBUM 1\n");
+    k->OpenAlbumTable(vs);
+    EXPECT_EQ(services_.opened, c.opens ? std::vector<std::string>{c.path} : std::vector<std::string>{}) << c.path;
+    k->UnlinkAlbumTable(vs);
+    k->OpenAlbumTable(vs);
+    EXPECT_EQ(services_.opened.size(), c.opens ? 1u : 0u) << "unlinked: " << c.path;
+  }
 }
 
 TEST_F(AlbumOperationsTest, UnlinkKeepsTheSongsIdentityAndSaysSoForFourSeconds) {

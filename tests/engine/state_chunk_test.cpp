@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 
 #include "engine_fixture.h"
@@ -217,6 +219,148 @@ TEST_F(StateChunkTest, AReadThatFailsHalfwayLeavesTheInstanceAsItWas) {
   EXPECT_EQ(k->RememberedEditorState().scale, 1.0f);
 }
 
+// Hosts restore one project over another (presets, A/B compare, undo, paste): nothing of the project before may stay,
+// neither in the chunk's items nor in what they lead to (the logo, counting, following the DAW's window).
+TEST_F(StateChunkTest, ARestoreOverAnotherProjectLeavesWhatAFreshInstanceGets) {
+  const std::string logo = testing_support::FreshFolder("state-over-another") + "/logo.png";
+  ASSERT_TRUE(testing_support::WritePng(logo, 2, 2, std::vector<testing_support::Rgba>(4, {1, 2, 3, 255})));
+  services_.windows = {testing_support::Window("Host - Window Song", 900, 600)};
+  auto held = Make();  // the oldest instance, which counts
+  StateItems a;
+  a.carriedSeconds = 30.0;
+  a.projectName = "A";
+  a.nameLocked = 1;
+  a.workLogText = "KORVELIN-LOG\t1\nE\ta1\tMara\t100.000\t200.000\t0\t200.000\t\n";
+  a.personName = "Mara";
+  a.teamFilePath = "/srv/a/team.tsv";
+  a.logoPath = logo;
+  a.customName = 1;
+  a.editorScale = 1.5f;
+  a.params = {0, 1, 1, 90, 2, 30, 0, 4, 1, 1, 1, 900};  // "Project name from DAW" off
+  a.albumLink = kAlbum;
+  ASSERT_GT(Restore(*held, a), 0);
+  ASSERT_EQ(held->LogoImage().width, 2);
+  // What working on A leaves beside its items: the switch to the DAW's name seen off, the timer counting, and a
+  // change the host has not heard of yet.
+  Tick(0.1, *held);
+  SetRunning(*held, true);
+  for (int i = 0; i < 5; ++i) Tick(0.1, *held);
+  held->SetPersonName("Zed");
+
+  // B: a typed name while "Project name from DAW" is on, every other text empty, a scale out of limits, and cut after
+  // four parameter values.
+  StateItems b;
+  b.projectName = "B typed";
+  b.customName = 1;
+  b.editorScale = std::numeric_limits<float>::quiet_NaN();
+  b.params = {0, 0, 0, 40};
+  b.albumLink.reset();
+  auto fresh = Make();
+  ASSERT_EQ(Restore(*held, b), Restore(*fresh, b));
+  services_.Advance(0.05);  // the next idle step comes a moment after the restore
+  for (int i = 0; i < 30; ++i) Tick(0.1, *held, *fresh);
+
+  EXPECT_EQ(Save(*held).Bytes(), Save(*fresh).Bytes());
+  const StateItems saved = ReadChunk(Save(*held));
+  EXPECT_EQ(saved.projectName, "B typed");
+  EXPECT_EQ(saved.personName, "alice");
+  EXPECT_EQ(saved.workLogText, "KORVELIN-LOG\t1\n") << "no time of A's counting in B's log";
+  EXPECT_EQ(saved.logoPath, "");
+  EXPECT_EQ(saved.editorScale, 1.0f);
+  EXPECT_EQ(saved.params, (std::vector<double>{0, 0, 0, 40, 0, 5, 1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(held->LogoImage().width, 0);
+  EXPECT_TRUE(held->LogoImage().pixels.empty());
+}
+
+// A state of a newer version is refused, yet kept: the host saves it back as it came until the user changes
+// something in the instance (what counts is stated in the plug-in's header).
+TEST_F(StateChunkTest, ANewerStateIsSavedAsItCameUntilTheUserChangesSomething) {
+  StateItems own;
+  own.projectName = "Own";
+  own.workLogText = "KORVELIN-LOG\t1\nE\tr1\tAnn\t100.000\t200.000\t0\t200.000\t\n";
+  own.teamFilePath = "/srv/team.tsv";
+  own.logoPath = "/no/such/logo.png";
+  own.albumLink = kAlbum;
+  StateItems newerItems = own;
+  newerItems.version = 2;
+  newerItems.projectName = "Saved by a newer version";
+  fw::ByteChunk newer = BuildChunk(newerItems);
+  newer.PutBytes(std::vector<std::uint8_t>{0xAA, 0xBB, 0xCC});  // whatever else it holds
+  services_.windows = {testing_support::Window("Host - Window Song", 900, 600)};
+
+  korvelin::OverlayViewState vs;
+  struct Case {
+    const char* what;
+    std::function<void(Korvelin&)> act;
+    bool keeps;
+  };
+  const Case cases[] = {
+      {"nothing", [](Korvelin&) {}, true},
+      {"idle steps that take the project name from the window",
+       [&](Korvelin& k) {
+         for (int i = 0; i < 30; ++i) Tick(0.1, k);
+         ASSERT_EQ(k.GetProjectName(), "Window Song");
+       },
+       true},
+      {"a parameter set to the value it has", [](Korvelin& k) { k.GetParam(korvelin::kParamHourlyRate)->Set(50.0); },
+       true},
+      {"the editor opened, resized, paged and closed",
+       [](Korvelin& k) {
+         OpenFakeEditor(k)->Resize(840, 468, 1.5f, true);
+         k.OpenSettings();
+         k.SelectPage(static_cast<int>(korvelin::OverlayPage::Album));
+         k.CloseEditor();
+       },
+       true},
+      {"the album table opened", [&](Korvelin& k) { k.OpenAlbumTable(vs); }, true},
+      {"a refused state of no newer version",
+       [](Korvelin& k) { k.UnserializeState(fw::ByteChunk(std::vector<std::uint8_t>(300, 0xA5)), 0); }, true},
+      {"a parameter set by the host", [](Korvelin& k) { k.GetParam(korvelin::kParamHourlyRate)->Set(51.0); }, false},
+      {"a parameter set in the editor", [](Korvelin& k) { k.SetParameterFromUI(korvelin::kParamCountdownMode, 1.0); },
+       false},
+      {"a comment", [](Korvelin& k) { k.SetLogCellText("r1", 5, "mixed"); }, false},
+      {"the person's name", [](Korvelin& k) { k.SetPersonName("Bo"); }, false},
+      {"a typed project name", [](Korvelin& k) { k.SetCustomProjectName("Typed"); }, false},
+      {"the song title", [](Korvelin& k) { k.SetSongTitle("Title"); }, false},
+      {"the team file unlinked", [&](Korvelin& k) { k.UnlinkTeamFile(vs); }, false},
+      {"the album unlinked", [&](Korvelin& k) { k.UnlinkAlbumTable(vs); }, false},
+      {"the logo forgotten", [&](Korvelin& k) { k.ClearPdfLogo(vs); }, false},
+      {"the work log reset", [](Korvelin& k) { k.ResetWorkLog(); }, false},
+      {"a state restored", [&](Korvelin& k) { ASSERT_GT(Restore(k, own), 0); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto k = Make();
+    ASSERT_GT(Restore(*k, own), 0);
+    const std::vector<std::uint8_t> ownBytes = Save(*k).Bytes();
+    EXPECT_EQ(k->UnserializeState(newer, 0), -1);
+    ASSERT_NE(k->KeptStateToSave(), nullptr);
+    EXPECT_EQ(*k->KeptStateToSave(), newer.Bytes());
+    EXPECT_EQ(Save(*k).Bytes(), ownBytes) << "the refusal changed the instance";
+    c.act(*k);
+    if (c.keeps) {
+      ASSERT_NE(k->KeptStateToSave(), nullptr);
+      EXPECT_EQ(*k->KeptStateToSave(), newer.Bytes());
+    } else {
+      EXPECT_EQ(k->KeptStateToSave(), nullptr);
+    }
+  }
+
+  // Time counted: an instance whose timer ran when the newer state came gives it up at its next counted step. A
+  // second newer state replaces the first.
+  auto k = Make();
+  SetRunning(*k, true);
+  Tick(0.1, *k);
+  EXPECT_EQ(k->UnserializeState(newer, 0), -1);
+  newerItems.projectName = "Another";
+  EXPECT_EQ(k->UnserializeState(BuildChunk(newerItems), 0), -1);
+  ASSERT_NE(k->KeptStateToSave(), nullptr);
+  EXPECT_EQ(*k->KeptStateToSave(), BuildChunk(newerItems).Bytes());
+  Tick(0.1, *k);
+  Tick(0.1, *k);
+  EXPECT_EQ(k->KeptStateToSave(), nullptr);
+}
+
 TEST_F(StateChunkTest, CarriedSecondsThatAreNoDurationRestoreAsZero) {
   struct Case {
     double stored;
@@ -232,20 +376,30 @@ TEST_F(StateChunkTest, CarriedSecondsThatAreNoDurationRestoreAsZero) {
   }
 }
 
-TEST_F(StateChunkTest, AnEmptyPersonNameKeepsTheCurrentOne) {
+// An empty person's name or logo path gives what a fresh instance has: the person from the environment, no logo.
+TEST_F(StateChunkTest, AnEmptyPersonNameGivesTheEnvironmentsName) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    const char* person;
+  };
+  const Case cases[] = {{{{"USER", "alice"}, {"USERNAME", "bob"}}, "alice"},
+                        {{{"USER", ""}, {"USERNAME", "bob"}}, "bob"},
+                        {{{"USERNAME", ""}}, "Me"},
+                        {{}, "Me"}};
   auto k = Make();
-  StateItems items;
-  ASSERT_GT(Restore(*k, items), 0);
-  EXPECT_EQ(State(*k).personName, "alice");
-  items.personName = "Cy";
-  ASSERT_GT(Restore(*k, items), 0);
-  EXPECT_EQ(State(*k).personName, "Cy");
-  items.personName = "";
-  ASSERT_GT(Restore(*k, items), 0);
-  EXPECT_EQ(State(*k).personName, "Cy");
+  for (const Case& c : cases) {
+    services_.env = c.env;
+    StateItems items;
+    items.personName = "Cy";
+    ASSERT_GT(Restore(*k, items), 0);
+    EXPECT_EQ(State(*k).personName, "Cy");
+    items.personName = "";
+    ASSERT_GT(Restore(*k, items), 0);
+    EXPECT_EQ(State(*k).personName, c.person);
+  }
 }
 
-TEST_F(StateChunkTest, LogoPathsKeepOrReloadTheLogo) {
+TEST_F(StateChunkTest, ALogoPathLoadsTheLogoAndAnEmptyOneLeavesNone) {
   const std::string logo = testing_support::FreshFolder("state-logo") + "/logo.png";
   ASSERT_TRUE(testing_support::WritePng(logo, 3, 2, std::vector<testing_support::Rgba>(6, {10, 20, 30, 255})));
   auto k = Make();
@@ -254,11 +408,6 @@ TEST_F(StateChunkTest, LogoPathsKeepOrReloadTheLogo) {
   ASSERT_GT(Restore(*k, items), 0);
   EXPECT_EQ(k->LogoImage().width, 3);
   EXPECT_EQ(k->LogoImage().height, 2);
-
-  items.logoPath = "";  // keeps the logo that is loaded
-  ASSERT_GT(Restore(*k, items), 0);
-  EXPECT_EQ(k->LogoPath(), logo);
-  EXPECT_EQ(k->LogoImage().width, 3);
   EXPECT_EQ(k->LogoImage().pixels.size(), 18u);
 
   items.logoPath = logo + ".missing";  // names the file, shows no image
@@ -267,8 +416,17 @@ TEST_F(StateChunkTest, LogoPathsKeepOrReloadTheLogo) {
   EXPECT_EQ(k->LogoImage().width, 0);
   EXPECT_EQ(k->LogoImage().height, 0);
   EXPECT_TRUE(k->LogoImage().pixels.empty());
+
+  items.logoPath = logo;
+  ASSERT_GT(Restore(*k, items), 0);
+  items.logoPath = "";
+  ASSERT_GT(Restore(*k, items), 0);
+  EXPECT_EQ(k->LogoPath(), "");
+  EXPECT_EQ(k->LogoImage().width, 0);
+  EXPECT_TRUE(k->LogoImage().pixels.empty());
 }
 
+// The parameters the chunk does not hold take their defaults, as in a fresh instance.
 TEST_F(StateChunkTest, AChunkCutAtOrInsideTheParametersIsAppliedAndUnlinksTheAlbum) {
   struct Case {
     const char* name;
@@ -304,7 +462,7 @@ TEST_F(StateChunkTest, AChunkCutAtOrInsideTheParametersIsAppliedAndUnlinksTheAlb
     EXPECT_EQ(AlbumItem(*k), "") << c.name;
     EXPECT_EQ(Param(*k, korvelin::kParamTimerRunning), 0.0) << c.name;
     EXPECT_EQ(Param(*k, korvelin::kParamHourlyRate), 80.0) << c.name;
-    EXPECT_EQ(Param(*k, korvelin::kParamMoneyBudget), c.params.size() == 12 ? 500.0 : 7.0) << c.name;
+    EXPECT_EQ(Param(*k, korvelin::kParamMoneyBudget), c.params.size() == 12 ? 500.0 : 0.0) << c.name;
   }
 }
 
@@ -330,29 +488,30 @@ TEST_F(StateChunkTest, RestoringWhileCountingHandsNothingToTheRestoredLog) {
   EXPECT_NEAR(s.timerState.closedSeconds, counted, 1e-9) << "the counted time stays where it was";
 }
 
-TEST_F(StateChunkTest, WithTheEditorOpenOnlyAScaleInRangeIsTakenAtTheNextTick) {
+// A scale outside the corner grip's limits is read as a fresh instance's, 1.0.
+TEST_F(StateChunkTest, WithTheEditorOpenAScaleIsTakenAtTheNextTick) {
   struct Case {
     float stored;
-    float pending;  // 0 = none
     float afterTick;
   };
-  const Case cases[] = {{1.5f, 1.5f, 1.5f},
-                        {0.75f, 0.75f, 0.75f},
-                        {2.0f, 2.0f, 2.0f},
-                        {2.5f, 0.0f, 1.0f},
-                        {0.5f, 0.0f, 1.0f},
-                        {std::numeric_limits<float>::quiet_NaN(), 0.0f, 1.0f},
-                        {std::numeric_limits<float>::infinity(), 0.0f, 1.0f}};
+  const Case cases[] = {{1.5f, 1.5f},
+                        {0.75f, 0.75f},
+                        {2.0f, 2.0f},
+                        {2.5f, 1.0f},
+                        {0.5f, 1.0f},
+                        {std::numeric_limits<float>::quiet_NaN(), 1.0f},
+                        {std::numeric_limits<float>::infinity(), 1.0f}};
   for (const Case& c : cases) {
     auto k = Make();
     FakeEditor* editor = OpenFakeEditor(*k);
     ASSERT_NE(editor, nullptr);
+    editor->scale = 1.25f;  // the scale it was left at before the restore
     StateItems items;
     items.editorWidth = 500;  // the size follows the view, never the stored one
     items.editorHeight = 300;
     items.editorScale = c.stored;
     ASSERT_GT(Restore(*k, items), 0);
-    EXPECT_EQ(k->PendingScale(), c.pending) << c.stored;
+    EXPECT_EQ(k->PendingScale(), c.afterTick) << c.stored;
     k->OnIdle();
     EXPECT_EQ(editor->scale, c.afterTick) << c.stored;
     EXPECT_EQ(editor->width, 840);
@@ -381,14 +540,16 @@ TEST_F(StateChunkTest, WithNoEditorTheItemIsKeptForTheNextOpening) {
   EXPECT_EQ(k->RememberedEditorState().width, 330);
   EXPECT_EQ(k->RememberedEditorState().height, 96);
   EXPECT_EQ(k->RememberedEditorState().scale, 1.25f);
-  // The same limits as with the editor open: a scale outside them is ignored, and the next opening and the next
-  // save keep the one before.
-  for (float ignored : {5.0f, 0.3f, 0.74f, 2.01f, 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
+  // The same limits as with the editor open: a scale outside them is a fresh instance's, for the next opening and
+  // the next save, whatever the project before had.
+  for (float outside : {5.0f, 0.3f, 0.74f, 2.01f, 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
                         std::numeric_limits<float>::infinity()}) {
-    items.editorScale = ignored;
+    items.editorScale = 1.25f;
     ASSERT_GT(Restore(*k, items), 0);
-    EXPECT_EQ(k->RememberedEditorState().scale, 1.25f) << ignored;
-    EXPECT_EQ(ReadChunk(Save(*k)).editorScale, 1.25f) << ignored;
+    items.editorScale = outside;
+    ASSERT_GT(Restore(*k, items), 0);
+    EXPECT_EQ(k->RememberedEditorState().scale, 1.0f) << outside;
+    EXPECT_EQ(ReadChunk(Save(*k)).editorScale, 1.0f) << outside;
   }
   for (float taken : {0.75f, 2.0f}) {
     items.editorScale = taken;

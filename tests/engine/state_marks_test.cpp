@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "state_chunk_items.h"
 
 namespace {
 
@@ -120,6 +121,20 @@ TEST_F(StateMarksTest, EditsWhileCountingWaitForTheNextMark) {
   EXPECT_EQ(marks_.times.size(), 1u);
   Ticks(70, *k);
   EXPECT_EQ(marks_.times.size(), 2u);
+}
+
+// A restore gives the host the project it holds: neither a change the project before had not yet told nor the end of
+// its counting is a change of the restored one, just as a fresh instance tells nothing after a restore.
+TEST_F(StateMarksTest, ARestoredProjectIsNoChangeToTellTheHost) {
+  auto k = MakeListened();
+  SetRunning(*k, true);
+  Ticks(5, *k);
+  ASSERT_EQ(marks_.times.size(), 1u);
+  k->SetPersonName("bob");  // waits for the next mark while counting
+  ASSERT_GT(k->UnserializeState(testing_support::BuildChunk({}), 0), 0);
+  services_.Advance(0.05);
+  Ticks(120, *k);
+  EXPECT_EQ(marks_.times.size(), 1u);
 }
 
 }  // namespace

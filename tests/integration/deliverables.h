@@ -66,6 +66,7 @@ enum KorvelinParam : std::uint32_t {
   kIdlePause = 5,
   kProjectNameFromDaw = 6,
   kTimeBudget = 7,
+  kMoneyBudget = 11,
   kVst3Bypass = 12,
 };
 

@@ -1,6 +1,8 @@
 // The twelve parameters as hosts list them in each format, and the VST3 wrapper's bypass.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "clap_abi/ext/params.h"
 #include "deliverables.h"
 #include "vst3_abi/edit_controller.h"
@@ -93,6 +95,25 @@ TEST_P(ParamsTest, ValuesSetByTheHostShowTheirTexts) {
   EXPECT_EQ(state.params[kCurrency], 2.0);
   EXPECT_EQ(state.params[kIdlePause], 12.0);
   EXPECT_EQ(state.params[kHourlyRate], 1000.0);
+}
+
+// A host may hand a zero with its sign (-0.0): it is the zero it means, shown, read back and saved without a sign.
+TEST_P(ParamsTest, ANegativeZeroFromTheHostIsPlainZero) {
+  Load();
+  auto instance = Create();
+  Activate(*instance);
+  for (const std::uint32_t id : {kHourlyRate, kTimeBudget, kMoneyBudget}) SetValue(*instance, id, -0.0);
+  const auto params = instance->Params();
+  const std::string unit = IsVst3() ? "" : " h";
+  EXPECT_EQ(params[kHourlyRate].text, "0");
+  EXPECT_EQ(params[kTimeBudget].text, "0.00" + unit);
+  EXPECT_EQ(params[kMoneyBudget].text, "0");
+  const StateView state = SavedState(*instance);
+  ASSERT_TRUE(state.ok);
+  for (const std::uint32_t id : {kHourlyRate, kTimeBudget, kMoneyBudget}) {
+    EXPECT_FALSE(std::signbit(state.params[id])) << "parameter " << id;
+    EXPECT_FALSE(std::signbit(params[id].value)) << "parameter " << id;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ParamsTest, ::testing::Values(ClapDeliverable(), Vst3Deliverable()), DeliverableName);

@@ -122,15 +122,16 @@ std::vector<std::uint8_t> MakeState(const StateSpec& spec) {
   PutInt32(out, spec.nameLocked ? 1 : 0);
   PutString(out, spec.workLog);
   PutString(out, spec.personName);
-  PutString(out, "");
-  PutString(out, "");
+  PutString(out, spec.teamFile);
+  PutString(out, spec.logoPath);
   PutInt32(out, spec.customName ? 1 : 0);
   PutInt32(out, 840);
   PutInt32(out, 468);
-  PutFloat32(out, 1.0f);
-  const double params[12] = {1, 0, 0, spec.hourlyRate, 1, 5, 1, 0, 0, 0, 0, 0};
+  PutFloat32(out, spec.editorScale);
+  const std::vector<double> params =
+      spec.params.value_or(std::vector<double>{1, 0, 0, spec.hourlyRate, 1, 5, 1, 0, 0, 0, 0, 0});
   for (double v : params) PutFloat64(out, v);
-  PutString(out, spec.album);
+  if (spec.album) PutString(out, *spec.album);
   return out;
 }
 

@@ -39,9 +39,14 @@ struct StateSpec {
   bool nameLocked = true;
   std::string workLog = "KORVELIN-LOG\t1\n";
   std::string personName = "Known Person";
+  std::string teamFile;
+  std::string logoPath;
   bool customName = true;
+  float editorScale = 1.0f;
   double hourlyRate = 50;
-  std::string album;  // the album link block
+  // The parameter values in index order, in place of the defaults and hourlyRate; fewer than twelve cut the chunk.
+  std::optional<std::vector<double>> params;
+  std::optional<std::string> album = std::string();  // the album link block; none: the chunk ends before it
 };
 std::vector<std::uint8_t> MakeState(const StateSpec& spec);
 

@@ -153,8 +153,8 @@ TEST_P(TimerStateTest, BadStatesAreRefusedAndChangeNothing) {
   expectRefused({}, "an empty stream");
   expectRefused(std::vector<std::uint8_t>(300, 0xA5), "garbage");
   std::vector<std::uint8_t> wrongVersion = good.component;
-  wrongVersion[0] = 2;
-  expectRefused(wrongVersion, "version 2");
+  wrongVersion[0] = 0;
+  expectRefused(wrongVersion, "version 0");  // a newer version's state is refused as well, but kept (restore_test)
   std::vector<std::uint8_t> negativeLength = good.component;
   negativeLength[12] = 0xFF, negativeLength[13] = 0xFF, negativeLength[14] = 0xFF, negativeLength[15] = 0xFF;
   expectRefused(negativeLength, "a negative text length");

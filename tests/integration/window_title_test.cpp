@@ -52,6 +52,22 @@ TEST_P(WindowTitleTest, ALatin1TitleIsSavedAsUtf8AndCompoundTextIsIgnored) {
       << SavedState(*instance).projectName;
 }
 
+// A title longer than the plug-in reads (16,384 bytes) is cut where the read ends, here inside a four-byte character:
+// the cut falls back to the character before, and the name still follows the window.
+TEST_P(WindowTitleTest, ATitleCutInsideACharacterKeepsTheNameUpToTheCharacterBefore) {
+  std::string notes;
+  for (int i = 0; i < 5000; ++i) notes += "\xF0\x9F\x8E\xB5";  // U+1F3B5, a musical note
+  const std::string title = "Host - " + notes;
+  ASSERT_EQ(title.size(), 20007u);
+  ASSERT_TRUE(display_.AddOwnWindow(title, 900, 600));
+  Load();
+  auto instance = Create();
+  // 7 bytes of "Host - ", then 4,094 whole notes; the read's last byte begins the 4,095th.
+  const std::string expected = notes.substr(0, 4094 * 4);
+  EXPECT_TRUE(RunLoopUntil([&] { return SavedState(*instance).projectName == expected; }))
+      << SavedState(*instance).projectName.size() << " bytes";
+}
+
 TEST_P(WindowTitleTest, ManyInstancesBesideABusyDesktopShareOneKeptConnection) {
   ASSERT_TRUE(display_.AddOtherProgramsWindows(200));
   ASSERT_TRUE(display_.AddOwnWindow("Host - Busy Song", 900, 600));

@@ -16,7 +16,7 @@ namespace {
 
 using Command = std::vector<std::string>;
 
-TEST(DefaultAppCommand, PassesThePathAsOneArgumentThatCannotBeAnOption) {
+TEST(DefaultAppCommand, PassesThePathAsOneArgumentThatCannotBeAnOptionOrAnAddress) {
   struct Case {
     std::string path;
     Command command;
@@ -24,10 +24,11 @@ TEST(DefaultAppCommand, PassesThePathAsOneArgumentThatCannotBeAnOption) {
   const Case cases[] = {
       {"/home/me/Albums/First Album.xlsx", {"xdg-open", "/home/me/Albums/First Album.xlsx"}},
       // Shell syntax stays text: no shell ever sees it.
-      {"a; echo $(id) `x` 'q' \"d\" | > *.tsv", {"xdg-open", "a; echo $(id) `x` 'q' \"d\" | > *.tsv"}},
+      {"/a; echo $(id) `x` 'q' \"d\" | > *.tsv", {"xdg-open", "/a; echo $(id) `x` 'q' \"d\" | > *.tsv"}},
       {"-album.tsv", {"xdg-open", "./-album.tsv"}},
       {"--help", {"xdg-open", "./--help"}},
-      {"songs/-x.tsv", {"xdg-open", "songs/-x.tsv"}},
+      {"songs/-x.tsv", {"xdg-open", "./songs/-x.tsv"}},
+      {"C:\\Albums\\x.tsv", {"xdg-open", "./C:\\Albums\\x.tsv"}},  // a file name here, not the scheme "C"
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::DefaultAppCommand(c.path), c.command) << c.path;

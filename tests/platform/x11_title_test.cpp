@@ -124,6 +124,7 @@ TEST(TitleToUtf8, AcceptsOnlyWellFormedUtf8AndConvertsLatin1) {
     std::string bytes;
     TitleEncoding encoding;
     std::string utf8;
+    bool cutShort = false;  // the start of a longer title
   };
   const Case cases[] = {
       {"\xE9\xFF\x7F", TitleEncoding::kLatin1, "\xC3\xA9\xC3\xBF\x7F"},
@@ -133,11 +134,16 @@ TEST(TitleToUtf8, AcceptsOnlyWellFormedUtf8AndConvertsLatin1) {
       {"\xC0\xAF", TitleEncoding::kUtf8, ""},          // overlong
       {"\xED\xA0\x80", TitleEncoding::kUtf8, ""},      // a surrogate
       {"\xF4\x90\x80\x80", TitleEncoding::kUtf8, ""},  // above U+10FFFF
-      {"ok \xE2\x80", TitleEncoding::kUtf8, ""},       // cut short
+      {"ok \xE2\x80", TitleEncoding::kUtf8, ""},       // cut short, and all there is: malformed
+      {"ok \xE2\x80", TitleEncoding::kUtf8, "ok ", true},
+      {"\xF0\x9F\x8E\xB5\xF0\x9F\x8E", TitleEncoding::kUtf8, "\xF0\x9F\x8E\xB5", true},
+      {"\xF0\x9F\x8E\xB5\xF0", TitleEncoding::kUtf8, "\xF0\x9F\x8E\xB5", true},
+      {"\xF0\x9F\x8E\xB5", TitleEncoding::kUtf8, "\xF0\x9F\x8E\xB5", true},  // cut between characters
+      {"ok \xFF\xE2\x80", TitleEncoding::kUtf8, "", true},                   // malformed before the cut
       {"\x80", TitleEncoding::kUtf8, ""},
       {"plain", TitleEncoding::kOther, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::TitleToUtf8(c.bytes, c.encoding), c.utf8) << c.bytes;
+  for (const Case& c : cases) EXPECT_EQ(platform::TitleToUtf8(c.bytes, c.encoding, c.cutShort), c.utf8) << c.bytes;
 }
 
 }  // namespace

@@ -45,7 +45,10 @@ const char* CliUsage() {
          "                          window of its own and takes it back on every click, as Ardour does\n"
          "  --watch NAME            print that parameter's text every second while idle; repeatable\n"
          "  --then-set NAME=VALUE   after the idle time, set a parameter and idle 250 ms more; repeatable\n"
-         "  --load-state FILE       open a saved state (as --save-state writes it) in the first instance\n"
+         "  --load-state FILE       open a saved state (as --save-state writes it) in the first instance;\n"
+         "                          repeatable: the states are opened one after the other, as a host restores one\n"
+         "                          project over another\n"
+         "  --try-load-state FILE   the same, but a refused state is reported and the run goes on\n"
          "  --save-state FILE       write the saved state (the component's part for VST3) to FILE\n"
          "  --instances N           create N instances (default 1)\n"
          "  --one-byte-streams      state streams move one byte per call\n"
@@ -133,10 +136,14 @@ std::optional<CliOptions> ParseCli(int argc, const char* const* argv, std::strin
       const auto number = ParseNumber(v->substr(eq + 1));
       if (!number) return bad(*v);
       (arg == "--set" ? o.sets : o.thenSets).emplace_back(std::string(v->substr(0, eq)), *number);
-    } else if (arg == "--save-state" || arg == "--load-state") {
+    } else if (arg == "--save-state") {
       const auto v = value();
       if (!v) return std::nullopt;
-      (arg == "--save-state" ? o.saveStatePath : o.loadStatePath) = std::string(*v);
+      o.saveStatePath = std::string(*v);
+    } else if (arg == "--load-state" || arg == "--try-load-state") {
+      const auto v = value();
+      if (!v) return std::nullopt;
+      o.loadStates.push_back({std::string(*v), arg == "--try-load-state"});
     } else if (arg == "--open-editor") {
       const auto v = value();
       if (!v) return std::nullopt;

@@ -24,7 +24,13 @@ struct CliOptions {
   std::vector<std::pair<std::string, double>> sets;  // parameter (name or id) = plain value
   std::vector<std::pair<std::string, double>> thenSets;  // the same, after the idle time, before the state is saved
   std::string saveStatePath;  // the saved state (component part) is written here when set
-  std::string loadStatePath;  // a saved state (as --save-state writes it) opened in the first instance when set
+  // Saved states (as --save-state writes them) opened in the first instance, one after the other, as a host restores
+  // one project over another; a state that may be refused is reported and the run goes on with the instance as it is.
+  struct StateToLoad {
+    std::string path;
+    bool mayBeRefused = false;
+  };
+  std::vector<StateToLoad> loadStates;
   std::uint32_t idleMs = 0;
   double openEditorSeconds = 0;  // > 0: open the editor in a window of the host for that long
   std::string screenshotPath;    // the editor's window is written here as PNG before it closes

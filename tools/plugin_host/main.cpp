@@ -219,25 +219,30 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>* bytes) {
   return ok;
 }
 
-// Opens a saved state (what --save-state writes: the component's part for VST3) in the instance.
-bool LoadStateFile(Instance& main, const std::string& path) {
+// Opens a saved state (what --save-state writes: the component's part for VST3) in the instance. A refused state
+// that may be refused is reported, kept in `refused`, and is no failure.
+bool LoadStateFile(Instance& main, const CliOptions::StateToLoad& load, std::vector<StateBlob>& refused) {
   StateBlob state;
-  if (!ReadFile(path, &state.component)) {
-    Print("error: reading the state from " + path + " failed\n");
+  if (!ReadFile(load.path, &state.component)) {
+    Print("error: reading the state from " + load.path + " failed\n");
     return false;
   }
   std::string error;
   if (!main.LoadState(state, &error)) {
-    Print("State        loading " + path + " FAILED: " + error + "\n");
-    return false;
+    Print("State        loading " + load.path + (load.mayBeRefused ? " refused: " : " FAILED: ") + error + "\n");
+    if (load.mayBeRefused) refused.push_back(std::move(state));
+    return load.mayBeRefused;
   }
-  Print("State        loaded " + std::to_string(state.component.size()) + " bytes from " + path + "\n");
+  Print("State        loaded " + std::to_string(state.component.size()) + " bytes from " + load.path + "\n");
   return true;
 }
 
 // Saves the state of `main`, then checks its round trip through fresh instances: restored and saved, then restored
-// and saved once more, the last two saves must be the same bytes. What the first restore changes is reported.
-bool SaveAndRestore(Module& module, Instance& main, std::size_t cls, const CliOptions& o) {
+// and saved once more, the last two saves must be the same bytes. What the first restore changes is reported. A save
+// that gives back a state the instance refused (one the plug-in keeps so as not to lose it) is reported as such: a
+// fresh instance refuses it too, so it has no round trip.
+bool SaveAndRestore(Module& module, Instance& main, std::size_t cls, const CliOptions& o,
+                    const std::vector<StateBlob>& refused) {
   std::string error;
   StateBlob state;
   if (!main.SaveState(&state, &error)) {
@@ -252,6 +257,11 @@ bool SaveAndRestore(Module& module, Instance& main, std::size_t cls, const CliOp
       return false;
     }
     Print("State        written to " + o.saveStatePath + "\n");
+  }
+  for (const StateBlob& r : refused) {
+    if (r.component != state.component) continue;
+    Print("State        the saved state is a refused one, given back as it came (no round trip)\n");
+    return true;
   }
   const StateRoundTrip trip = CheckStateRoundTrip(module, cls, state, main.Params());
   if (!trip.ok) {
@@ -303,7 +313,10 @@ int Run(const CliOptions& o) {
     instances.push_back(std::move(instance));
   }
   Instance& main = *instances.front();
-  if (!o.loadStatePath.empty() && !LoadStateFile(main, o.loadStatePath)) return 1;
+  std::vector<StateBlob> refused;
+  for (const CliOptions::StateToLoad& load : o.loadStates) {
+    if (!LoadStateFile(main, load, refused)) return 1;
+  }
   Print(DescribeBuses(main.Buses()));
   Print(DescribeParams(main.Params()));
 
@@ -353,7 +366,7 @@ int Run(const CliOptions& o) {
   if (o.openEditorSeconds > 0) ok = ShowEditor(loop, main, o, layout) && ok;
 
   if (main.HasState()) {
-    ok = SaveAndRestore(*module, main, static_cast<std::size_t>(cls), o) && ok;
+    ok = SaveAndRestore(*module, main, static_cast<std::size_t>(cls), o, refused) && ok;
   } else {
     Print("State        the plug-in offers no state to save\n");
   }

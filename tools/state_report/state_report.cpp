@@ -1,6 +1,6 @@
 // kv_state_report FILE: reads a saved state of "QV Korvelin Free" (the bytes a host keeps in its project) with the
-// plug-in's own state reader, and prints what a user would recognise: the project, the person, the counted time and
-// the work log's entries, and the parameters.
+// plug-in's own state reader, and prints what a user would recognise: the project, the person, the team file, the
+// report logo, the counted time and the work log's entries, and the parameters.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
         "\n");
   Print("  project      \"" + project.projectName + "\"" + (plugin.CustomName() ? " (typed)" : "") + "\n");
   Print("  person       \"" + project.personName + "\"\n");
+  Print("  team file    \"" + project.teamFilePath + "\"\n");
+  const korvelin::PdfLogoImage& logo = plugin.LogoImage();
+  Print("  report logo  \"" + plugin.LogoPath() + "\"" +
+        (logo.width > 0 ? " (" + std::to_string(logo.width) + " x " + std::to_string(logo.height) + ")" : "") + "\n");
   Print("  counted      " + Seconds(counted) + " in " + std::to_string(project.workLog.Entries().size()) +
         " work-log entr" + (project.workLog.Entries().size() == 1 ? "y" : "ies") + ", carried " +
         korvelin::FormatDuration(project.carriedSeconds) + "\n");

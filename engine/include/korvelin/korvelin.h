@@ -135,9 +135,31 @@ class Korvelin final : public fw::Plugin, public OverlayHost {
   void LoadLanguageAtConstruction();
   void InstallEditorFunctions();
   void SetStatus(const char* key);
-  // The saved state changed (work log, names, album link, logo, team file): the host hears of it from the idle step,
-  // so that a DAW closed after an hour of counting asks to save that hour.
-  void NoteStateChange() { stateChangePending = true; }
+  // The person's name of a fresh instance: USER, else USERNAME, else "Me".
+  static std::string DefaultPersonName();
+  // The user changed the saved state here (work log, names, album link, logo, team file): the host hears of it from
+  // the idle step, so that a DAW closed after an hour of counting asks to save that hour.
+  //
+  // It also ends the keeping of a refused newer state (a state of a newer version is refused, yet saved back as it
+  // came, so that opening a project in an older version loses nothing of it). Until the user changes something in
+  // this instance the host saves those bytes; from the first change on, this instance's own state, since the user has
+  // taken up the instance as it is. What counts as a change:
+  //  - a parameter's value changed, whoever set it: the host, its generic view or automation, the editor (the
+  //    framework sees these itself, the VST3 bypass included);
+  //  - an edit through the editor that changes the saved state: a comment, the person's name, a typed project name,
+  //    the song title, unlinking the team file or the album, forgetting the logo, resetting the work log;
+  //  - time counted by this instance;
+  //  - a state restored successfully (it replaces everything).
+  // What does not count: the project name taken from the DAW's window title (no act of the user, and it comes within
+  // seconds of any load), opening, resizing or closing the editor, moving between its pages, opening the album table,
+  // and the language, which is no part of the project.
+  void NoteStateChange() {
+    stateChangePending = true;
+    DropKeptState();
+  }
+  // The saved state changed by itself (the project name following the DAW's window): the host hears of it, and a
+  // kept newer state stays.
+  void NoteAutomaticStateChange() { stateChangePending = true; }
   // At the end of a full idle step: tells the host of noted changes, at most every kStateMarkPeriod while this
   // instance counts, at once otherwise and when a counting span has just closed.
   void InformHostOfChanges(double now, bool counting, bool spanClosed);

@@ -53,12 +53,17 @@ int Param::StepCount() const {
 double Param::Constrain(double value) const noexcept {
   if (std::isnan(value)) return default_;
   if (kind_ != ParamKind::kDouble) value = std::round(value);
-  return std::clamp(value, min_, max_);
+  value = std::clamp(value, min_, max_);
+  // A zero keeps no sign: a host's -0.0 is stored, saved and shown as the 0 it means, never as "-0".
+  return value == 0.0 ? 0.0 : value;
 }
 
 void Param::Set(double value) noexcept {
   if (std::isnan(value)) return;
-  value_.store(Constrain(value), std::memory_order_relaxed);
+  const double constrained = Constrain(value);
+  if (value_.exchange(constrained, std::memory_order_relaxed) != constrained) {
+    changes_.fetch_add(1, std::memory_order_relaxed);
+  }
 }
 
 double Param::ToNormalized(double plain) const noexcept {

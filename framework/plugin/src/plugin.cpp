@@ -1,5 +1,6 @@
 #include "fw/plugin.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace fw {
@@ -17,6 +18,28 @@ Param& Plugin::AddParam() {
 }
 
 bool Plugin::SerializeState(ByteChunk& chunk) const { return SerializeParams(chunk); }
+
+const std::vector<std::uint8_t>* Plugin::KeptStateToSave() {
+  if (keptState_ && ValueChanges() != valueChangesWhenKept_) DropKeptState();
+  return keptState_ ? &*keptState_ : nullptr;
+}
+
+std::uint64_t Plugin::ValueChanges() const noexcept {
+  std::uint64_t changes = wrapperValueChanges_.load(std::memory_order_relaxed);
+  for (const auto& param : params_) changes += param->Changes();
+  return changes;
+}
+
+void Plugin::KeepRefusedState(const ByteChunk& chunk, int startPos) {
+  // Copied whole before anything kept is replaced, so that running out of memory keeps what was kept.
+  std::vector<std::uint8_t> bytes(chunk.Bytes().begin() + std::clamp(startPos, 0, chunk.Size()), chunk.Bytes().end());
+  keptState_ = std::move(bytes);
+  valueChangesWhenKept_ = ValueChanges();
+}
+
+void Plugin::DropKeptState() noexcept {
+  keptState_.reset();
+}
 
 int Plugin::UnserializeState(const ByteChunk& chunk, int startPos) { return UnserializeParams(chunk, startPos); }
 

@@ -7,8 +7,8 @@
 namespace platform {
 
 // {"xdg-open", path}: the path is one argument, passed as it is to a spawned process and never through a shell.
-// A path that begins with '-' is given as "./" + path, so the opener cannot read it as an option. Empty for an empty
-// path.
+// A path that does not begin with '/' is given as "./" + path, so the opener can read it neither as an option nor as
+// an address with a scheme. Empty for an empty path.
 std::vector<std::string> DefaultAppCommand(const std::string& path);
 
 }  // namespace platform

@@ -11,6 +11,8 @@ namespace platform {
 enum class TitleEncoding { kUtf8, kLatin1, kOther };
 
 // The title up to its first NUL, as UTF-8. Empty for kOther and for bytes that are not valid UTF-8 under kUtf8.
-std::string TitleToUtf8(std::string_view bytes, TitleEncoding encoding);
+// `cutShort`: the bytes are the start of a longer title (the server sends a property up to the length asked for), so
+// a character the cut went through is dropped, not taken for malformed text.
+std::string TitleToUtf8(std::string_view bytes, TitleEncoding encoding, bool cutShort = false);
 
 }  // namespace platform

@@ -9,13 +9,17 @@ using namespace clap_abi;
 
 bool ClapWrapper::SaveState(const OStream& stream) {
   if (stream.write == nullptr) return false;
+  const auto write = [&stream](const std::vector<std::uint8_t>& bytes) {
+    return WriteWholeStream(
+        [&stream](const void* buffer, std::uint64_t size) { return stream.write(&stream, buffer, size); }, bytes);
+  };
   ByteChunk chunk;
   {
     UiLock lock(UiMutex());
+    if (const std::vector<std::uint8_t>* kept = plugin_->KeptStateToSave()) return write(*kept);
     if (!plugin_->SerializeState(chunk)) return false;
   }
-  return WriteWholeStream(
-      [&stream](const void* buffer, std::uint64_t size) { return stream.write(&stream, buffer, size); }, chunk.Bytes());
+  return write(chunk.Bytes());
 }
 
 bool ClapWrapper::LoadState(const IStream& stream) {

@@ -105,7 +105,8 @@ ParamValue Vst3Plugin::GetParamNormalized(ParamId id) const noexcept {
 TResult Vst3Plugin::StoreParamNormalized(ParamId id, ParamValue value) noexcept {
   if (std::isnan(value)) return kInvalidArgument;
   if (IsBypass(id)) {
-    bypass_.store(value >= 0.5 ? 1.0 : 0.0, std::memory_order_relaxed);
+    const double bypass = value >= 0.5 ? 1.0 : 0.0;
+    if (bypass_.exchange(bypass, std::memory_order_relaxed) != bypass) plugin_->NoteWrapperValueChange();
     return kResultOk;
   }
   Param* param = FindParam(id);

@@ -46,6 +46,10 @@ TResult Vst3Plugin::GetState(IBStream* stream) {
   ByteChunk chunk;
   {
     UiLock lock(UiMutex());
+    // A kept state is the whole state as it came, the wrapper's data of its own included.
+    if (const std::vector<std::uint8_t>* kept = plugin_->KeptStateToSave()) {
+      return WriteAll(stream, *kept) ? kResultOk : kResultFalse;
+    }
     if (!plugin_->SerializeState(chunk)) return kResultFalse;
   }
   chunk.PutInt32(bypass_.load(std::memory_order_relaxed) >= 0.5 ? 1 : 0);
@@ -65,9 +69,10 @@ TResult Vst3Plugin::SetState(IBStream* stream) {
     pos = plugin_->UnserializeState(chunk, 0);
   }
   if (pos < 0) return kResultFalse;
-  // The wrapper's data follows the chunk; a state without it keeps the current bypass.
+  // The wrapper's data follows the chunk; a state without it is not bypassed, as it would be in a fresh instance.
   std::int32_t bypass = 0;
-  if (chunk.GetInt32(bypass, pos) >= 0) bypass_.store(bypass != 0 ? 1.0 : 0.0, std::memory_order_relaxed);
+  chunk.GetInt32(bypass, pos);
+  bypass_.store(bypass != 0 ? 1.0 : 0.0, std::memory_order_relaxed);
   return kResultOk;
 }
 

@@ -5,6 +5,7 @@
 // atomic: [thread-safe] to read and to set from any thread, the audio thread included (no lock, no allocation).
 
 #include <atomic>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -57,8 +58,11 @@ class Param {
   int Int() const noexcept { return static_cast<int>(Value()); }
   // Sets the plain value through the parameter's own rounding and range. A NaN changes nothing. [thread-safe]
   void Set(double value) noexcept;
+  // How often Set has changed the value (a set to the value it has is no change). [thread-safe]
+  std::uint64_t Changes() const noexcept { return changes_.load(std::memory_order_relaxed); }
   void SetToDefault() noexcept { Set(default_); }
-  // Rounding and range without storing: whole numbers for bool, int and enum; every kind clamped to its range.
+  // Rounding and range without storing: whole numbers for bool, int and enum; every kind clamped to its range; a
+  // zero without its sign.
   double Constrain(double value) const noexcept;
 
   double ToNormalized(double plain) const noexcept;
@@ -87,6 +91,7 @@ class Param {
   double default_ = 0.0;
   std::vector<std::string> valueNames_;
   std::atomic<double> value_{0.0};
+  std::atomic<std::uint64_t> changes_{0};
 };
 
 }  // namespace fw

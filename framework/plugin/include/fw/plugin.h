@@ -7,8 +7,11 @@
 //  - [main-thread]   everything else (the "user-interface context"): construction, state, idle ticks, host
 //                    identity, editor. The wrappers run these one at a time; the base takes no lock of its own.
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -143,6 +146,18 @@ class Plugin {
   void SendParamValueToEditor(int paramIdx);
   void SendParamValuesToEditor();
 
+  // --- a refused state kept for saving [main-thread, unless marked]
+  // A state the plug-in refuses but must not lose (one saved by a newer version of it) can be kept: the wrappers then
+  // save its bytes exactly as they came, with nothing of their own added, in place of the plug-in's state. The bytes
+  // are given up when the plug-in drops them (DropKeptState), and before a save once a value has changed since they
+  // were kept: a parameter's, or one of the wrapper's own, whether the host, its automation or the editor set it.
+  // The bytes to save in place of the plug-in's state; null while none are kept.
+  const std::vector<std::uint8_t>* KeptStateToSave();
+  // [thread-safe] Counts the changes of every parameter's value and of the wrapper's own values.
+  std::uint64_t ValueChanges() const noexcept;
+  // [thread-safe, the audio thread included] A value of the wrapper's own (the VST3 bypass) has changed.
+  void NoteWrapperValueChange() noexcept { wrapperValueChanges_.fetch_add(1, std::memory_order_relaxed); }
+
   // --- state changes outside the parameters [main-thread]
   // Null (the default) when no wrapper listens.
   void SetStateChangeListener(StateChangeListener* listener) { stateListener_ = listener; }
@@ -154,6 +169,10 @@ class Plugin {
  protected:
   // Adds the next parameter; a product calls it once per index in its constructor.
   Param& AddParam();
+  // Keeps the chunk's bytes from startPos to its end for the wrappers to save (see KeptStateToSave); they replace
+  // any kept before. A refusing UnserializeState calls it, and the wrappers hand it the whole state they were given.
+  void KeepRefusedState(const ByteChunk& chunk, int startPos);
+  void DropKeptState() noexcept;
 
  private:
   bool IsParam(int index) const { return index >= 0 && static_cast<std::size_t>(index) < params_.size(); }
@@ -171,6 +190,9 @@ class Plugin {
   std::unique_ptr<EditorView> editor_;
   ParamEditListener* editListener_ = nullptr;
   StateChangeListener* stateListener_ = nullptr;
+  std::atomic<std::uint64_t> wrapperValueChanges_{0};
+  std::optional<std::vector<std::uint8_t>> keptState_;
+  std::uint64_t valueChangesWhenKept_ = 0;
 };
 
 }  // namespace fw
