@@ -247,6 +247,17 @@ TEST_P(EditorWindowWineTest, AnEntryHoldsTheKeyboardUntilEnterEscapeAClickElsewh
   ASSERT_TRUE(host_->Until([&] { return GetFocus() == hostFocus; }));
   EXPECT_EQ(Saved().projectName, "Kept");
 
+  // A host that takes the keyboard back to its own window right after the click: the entry takes it again.
+  host_->pullsFocusBack = true;
+  ASSERT_NO_FATAL_FAILURE(OpenNameEntry());
+  host_->Pump(300);
+  ASSERT_EQ(GetFocus(), Editor()) << "the host's pull after the click ended the entry";
+  TypeUnits(u"Held");
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(host_->Until([&] { return GetFocus() == hostFocus; }));
+  EXPECT_EQ(Saved().projectName, "Held");
+  host_->pullsFocusBack = false;
+
   // Another window of the host takes the keyboard with a click: what was typed is kept, the keyboard stays there.
   ASSERT_NO_FATAL_FAILURE(OpenNameEntry());
   TypeUnits(u"Mixed");

@@ -8,6 +8,7 @@ namespace wintest {
 namespace {
 
 constexpr wchar_t kHostClass[] = L"KorvelinTestHost";
+constexpr UINT kTakeFocusBack = WM_APP + 1;
 
 void SendMouse(DWORD flags, LONG x = 0, LONG y = 0, DWORD data = 0) {
   INPUT input{};
@@ -76,6 +77,14 @@ LRESULT CALLBACK TestHost::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPA
   auto* host = reinterpret_cast<TestHost*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (host != nullptr && message == WM_TIMER && hwnd == host->top_ && host->onTimer) {
     host->onTimer(wParam);
+    return 0;
+  }
+  if (host != nullptr && message == WM_PARENTNOTIFY && LOWORD(wParam) == WM_LBUTTONDOWN && hwnd == host->top_ &&
+      host->pullsFocusBack) {
+    PostMessageW(hwnd, kTakeFocusBack, 0, 0);
+  }
+  if (message == kTakeFocusBack) {
+    SetFocus(hwnd);
     return 0;
   }
   if (host != nullptr && message == WM_LBUTTONDOWN && hwnd == host->mixer_) {

@@ -39,6 +39,9 @@ class TestHost {
   HWND Editor() const { return GetWindow(container_, GW_CHILD); }
   // The plug-in asked for a size: the container (and the host window around it) take it.
   void ResizeContainer(int width, int height);
+  // The host takes the keyboard back to its own window just after a click on a child, as some toolkits restore
+  // "their" focus: on WM_PARENTNOTIFY it posts itself a SetFocus of the host window.
+  bool pullsFocusBack = false;
   // Called for WM_TIMER of the host window (host timers of a CLAP host).
   std::function<void(UINT_PTR id)> onTimer;
 
