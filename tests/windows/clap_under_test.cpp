@@ -64,6 +64,8 @@ class ClapUnderTest final : public PluginUnderTest {
     timers_ =
         static_cast<const clap_abi::PluginTimerSupport*>(plugin_->getExtension(plugin_, clap_abi::kExtTimerSupport));
     if (gui_ == nullptr || params_ == nullptr || state_ == nullptr) return error = "an extension is missing", false;
+    // Windows has no X connection for a host to watch.
+    if (plugin_->getExtension(plugin_, "clap.posix-fd-support") != nullptr) return error = "posix-fd-support", false;
     return true;
   }
 

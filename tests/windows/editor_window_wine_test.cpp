@@ -219,6 +219,19 @@ TEST_P(EditorWindowWineTest, OpensAsAChildOfTheHostsWindowAndTakesTheMouse) {
   EXPECT_EQ(Editor(), nullptr) << "the editor's window goes with the editor";
 }
 
+// Some hosts destroy their window, and the editor's child with it, before they close the editor.
+TEST_P(EditorWindowWineTest, AHostThatDestroysItsWindowFirstStillClosesTheEditor) {
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  ClickAt(kStartStop);
+  ASSERT_TRUE(host_->Until([&] { return plugin_->TimerRunning() > 0.5; }));
+  DestroyWindow(host_->Container());
+  host_->Pump(300);  // idle ticks with the editor's window gone
+  plugin_->CloseEditor();
+  host_->Pump(100);
+  EXPECT_GT(plugin_->TimerRunning(), 0.5);
+  EXPECT_GT(Saved().WorkLogSeconds(), 0.0) << "the instance went on counting";
+}
+
 TEST_P(EditorWindowWineTest, AnEntryHoldsTheKeyboardUntilEnterEscapeAClickElsewhereOrARealFocusLoss) {
   ASSERT_NO_FATAL_FAILURE(LoadEditableState(0));
   ASSERT_NO_FATAL_FAILURE(OpenEditor());
