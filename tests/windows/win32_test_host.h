@@ -1,20 +1,9 @@
 #pragma once
 // A small Windows host for the editor tests: a top-level host window with a container child that the editor is
 // opened in, a second top-level window of the host (a mixer window) to move the keyboard to, a message loop on the
-// test's thread (the UI thread), real input through SendInput, and the pixels of a window.
-//
-// Wine differs from Windows in one thing these tests meet: it gives the mouse wheel to the window with the keyboard
-// focus, where Windows 10 and later give it to the window under the pointer. The host window hands a wheel it gets on
-// to the window under the pointer, as Windows would have delivered it (or, for VST3, through IPlugView::onWheel).
-// [main-thread]
+// test's thread (the UI thread), real input through SendInput, and the pixels of a window. [main-thread]
 
-#ifndef UNICODE
-#define UNICODE
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include <windows.h>  // the Windows build defines UNICODE and NOMINMAX for every file
 #include <windowsx.h>
 
 #include <cstdint>
