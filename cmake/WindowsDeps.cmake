@@ -14,6 +14,16 @@ endif()
 execute_process(COMMAND bash "${kvDepsScript}" --print-prefix OUTPUT_VARIABLE KV_WINDOWS_DEPS_PREFIX
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 message(STATUS "Windows libraries: ${KV_WINDOWS_DEPS_PREFIX}")
+# A new prefix (the script or its pins changed): what pkg-config and find_package found in the old one is forgotten.
+if(DEFINED CACHE{KV_WINDOWS_DEPS_PREFIX_FOUND} AND NOT KV_WINDOWS_DEPS_PREFIX_FOUND STREQUAL KV_WINDOWS_DEPS_PREFIX)
+  get_property(kvCacheEntries DIRECTORY PROPERTY CACHE_VARIABLES)
+  foreach(entry IN LISTS kvCacheEntries)
+    if(entry MATCHES "^(__pkg_config_|pkgcfg_lib_)" OR entry MATCHES "^(GTest|benchmark)_DIR$")
+      unset(${entry} CACHE)
+    endif()
+  endforeach()
+endif()
+set(KV_WINDOWS_DEPS_PREFIX_FOUND "${KV_WINDOWS_DEPS_PREFIX}" CACHE INTERNAL "The prefix the cached finds come from")
 # Rerun the check when the script changes (a new pin means a new prefix).
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${kvDepsScript}")
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what the build needs, builds everything, runs every test, builds the Release type, then
 # runs the tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and the integration tests under
-# ThreadSanitizer. Warnings are errors in every build here (KV_WARNINGS_AS_ERRORS; off by default for others).
+# ThreadSanitizer; then builds the Windows tree (cross-compiled) and runs its tests under Wine. Warnings are errors in
+# every build here (KV_WARNINGS_AS_ERRORS; off by default for others).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --hosts
@@ -33,3 +34,12 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_SANITIZ
 cmake --build build/tsan -j "$jobs" --target integration_tests korvelin_vst3 korvelin_clap
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L integration
+
+# --- Windows: the deliverables and the tests cross-built with MinGW-w64 (the libraries from Debian's source packages,
+# built once per machine and cached), the tests run under Wine: the unit tests, the Windows platform layer with real
+# windows, files and environment, the DLLs' import and export tables, and the Windows deliverables in a Win32 host.
+bash scripts/windows-deps.sh --jobs "$jobs"
+cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_WARNINGS_AS_ERRORS=ON
+cmake --build build/windows -j "$jobs"
+ctest --test-dir build/windows --output-on-failure -j "$jobs"

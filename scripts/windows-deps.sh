@@ -249,9 +249,8 @@ for pin in "${pins[@]}"; do
 done
 
 # The packages build side by side (each configure script runs on one core, so they overlap well); Cairo starts once
-# the four libraries it links are installed.
-build_zlib_and_libpng() {
-  build_zlib "${srcOf[zlib]}"
+# the four libraries it links are installed; libpng and FreeType once zlib is.
+build_libpng() {
   build_cmake libpng "${srcOf[libpng1.6]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF \
     -DPNG_HARDWARE_OPTIMIZATIONS=ON -Dld-version-script=OFF -DSKIP_INSTALL_PROGRAMS=ON
 }
@@ -260,7 +259,8 @@ build_libjpeg() {
     -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF
 }
 build_freetype() {
-  build_cmake freetype "${srcOf[freetype]}" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  # Compressed fonts through the zlib built here (as Debian builds it), not FreeType's own copy of zlib.
+  build_cmake freetype "${srcOf[freetype]}" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 build_googletest() {
@@ -290,13 +290,15 @@ await() {
 }
 trap 'jobs -p | xargs -r kill 2>/dev/null' EXIT
 
-in_background zlib build_zlib_and_libpng
-in_background freetype build_freetype
+in_background zlib build_zlib
 in_background pixman build_pixman
 in_background libjpeg-turbo build_libjpeg
 in_background googletest build_googletest
 in_background benchmark build_benchmark
-await zlib freetype pixman
+await zlib
+in_background libpng1.6 build_libpng
+in_background freetype build_freetype
+await libpng1.6 freetype pixman
 in_background cairo build_cairo
 await cairo libjpeg-turbo googletest benchmark
 trap - EXIT

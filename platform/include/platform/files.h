@@ -10,6 +10,12 @@
 #include <string>
 #include <string_view>
 
+#ifdef _WIN32
+// windows.h turns the name ReplaceFile into ReplaceFileW (a function of its own): in files that include it first, the
+// name is ours again. (A file that includes windows.h after this header must #undef ReplaceFile itself.)
+#undef ReplaceFile
+#endif
+
 namespace platform {
 
 // The line end of a text file on this system, as a file opened in text mode writes it: CR LF on Windows.
