@@ -39,17 +39,22 @@ open_editor() {
   shift
   log="$WORK/$name.log"
   saved="$WORK/$name.saved"
+  rm -f "$log" "$saved"
   "$KV_WINE_RUN" "$KV_ENV_RUN" "$@" -- "$(win_path "$KV_WIN_HOST")" --quiet-log \
     --load-state "$(win_path "$WORK/project.state")" --open-editor 120 --save-state "$(win_path "$saved")" \
     "$(win_path "$plugin")" >"$log" 2>&1 &
   host_pid=$!
   PIDS+=($host_pid)
   wait_for 90 grep -saq '^Editor       open at' "$log" || { cat "$log" >&2; fail "$name: the editor did not open"; }
-  window=$(xdotool search --name '^kv_plugin_host: QV Korvelin Free$' | head -n1)
-  [[ -n "$window" ]] || fail "$name: no host window on $DISPLAY"
+  wait_for 30 find_host_window || fail "$name: no host window on $DISPLAY"
   # Drawn: the project card shows more than the background.
   wait_for 30 eval '(( $("$KV_WINDOW_PIXELS" "$window" 604 122 184 60 | wc -l) > 2 ))' ||
     fail "$name: the editor was never drawn"
+}
+# Sets $window to the host window's X id once it is there.
+find_host_window() {
+  window=$(xdotool search --name '^kv_plugin_host: QV Korvelin Free$' 2>/dev/null | head -n1) || true
+  [[ -n "$window" ]]
 }
 colours() { "$KV_WINDOW_PIXELS" "$window" "$@"; }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
@@ -114,7 +119,7 @@ echo "typed        every entry's text is saved; language.txt in the non-ASCII AP
 printf 'not a folder\n' >"$WORK/appdata-file"
 for setting in "APPDATA=$(win_path "$WORK/appdata-file")" "-u APPDATA"; do
   # shellcheck disable=SC2086  # "-u APPDATA" is two arguments
-  open_editor no-folder $setting
+  open_editor "no-folder-${setting//[^a-z]/}" $setting
   take 700 335 212 309 180 26  # SETTINGS opens the overlay on its settings page
   choose_italian
   close_and_save
