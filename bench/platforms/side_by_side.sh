@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Runs the platform benchmark of the Linux build and of the Windows build (under Wine) one after the other on this
-# machine and prints each measurement of both with the ratio Windows / Linux (real time per iteration).
+# machine and prints each measurement of both with the ratio Windows / Linux (real time per iteration; with
+# repetitions, their medians).
 # Usage: bench/platforms/side_by_side.sh [LINUX_BUILD [WINDOWS_BUILD]] [-- BENCHMARK_ARGS...]
-#   defaults: build/release and build/windows; e.g. -- --benchmark_min_time=2 --benchmark_repetitions=3
+#   defaults: build/release and build/windows, 5 repetitions of 0.5 s each; the Windows tree needs KV_BUILD_BENCH (on
+#   by default). Arguments after -- replace the defaults, e.g. -- --benchmark_min_time=2 --benchmark_repetitions=9
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-linux=${1:-$root/build/release}
-windows=${2:-$root/build/windows}
+linux=$(realpath "${1:-$root/build/release}")
+windows=$(realpath "${2:-$root/build/windows}")
 shift $(($# > 2 ? 2 : $#))
 [[ "${1:-}" == "--" ]] && shift
 args=("$@")
+((${#args[@]})) || args=(--benchmark_min_time=0.5 --benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
 linuxBench=$linux/bench/platforms/platform_bench
 windowsBench=$windows/bench/platforms/platform_bench.exe
 for f in "$linuxBench" "$windowsBench"; do
@@ -19,12 +22,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Each run reports as CSV: name, iterations, real_time, cpu_time, time_unit, ...
 "$linuxBench" --benchmark_format=csv "${args[@]}" >"$work/linux.csv" 2>/dev/null
-"$root/scripts/wine-run.sh" "$windowsBench" --benchmark_format=csv "${args[@]}" >"$work/windows.csv" 2>/dev/null
+"$root/scripts/wine-run.sh" --prefix "$windows/wine-prefix" "$windowsBench" --benchmark_format=csv "${args[@]}" >"$work/windows.csv" 2>/dev/null
 awk -F, '
   function ns(value, unit) { return value * (unit == "ms" ? 1e6 : unit == "us" ? 1e3 : unit == "s" ? 1e9 : 1) }
   function show(t) { return t >= 1e6 ? sprintf("%.3f ms", t / 1e6) : t >= 1e3 ? sprintf("%.3f us", t / 1e3) : sprintf("%.1f ns", t) }
   FNR == 1 { next }
   { gsub(/"/, "", $1) }
+  $1 ~ /_(mean|stddev|cv)$/ { next }
   NR == FNR { linux[$1] = ns($3, $5); order[++n] = $1; next }
   { windows[$1] = ns($3, $5) }
   END {
