@@ -35,7 +35,7 @@ cleanup() {
 
 # The X display the Windows programs draw on: the one the ctest fixture "wine" keeps for the whole run (its name in
 # $KV_WINE_DISPLAY_FILE), or the caller's, so that Wine's desktop process lives as long as the run; the checks that
-# need the keyboard or the screen to themselves hold the ctest resource lock "wine_display". Run by hand with neither:
+# need the keyboard or the screen to themselves hold the ctest resource lock "wine_input". Run by hand with neither:
 # a private Xvfb. Sets DISPLAY.
 use_display() {
   if [[ -n "${KV_WINE_DISPLAY_FILE:-}" && -s "$KV_WINE_DISPLAY_FILE" ]]; then
