@@ -180,8 +180,8 @@ rm -rf "$prefix" "$work/build"
 mkdir -p "$prefix" "$work/build"
 
 build_zlib() {
-  local src="$1" b="$work/build/zlib"
-  cp -a "$src" "$b"
+  local b="$work/build/zlib"
+  cp -a "${srcOf[zlib]}" "$b"
   (cd "$b" && CHOST="$triple" CC="$cc" CFLAGS="$CFLAGS $CPPFLAGS" step zlib ./configure --static --prefix="$prefix")
   step zlib make -C "$b" -j"$jobs" install
 }
@@ -194,31 +194,38 @@ build_cmake() {  # build_cmake NAME SOURCE [cmake options...]
   step "$name" cmake --install "$work/build/$name"
 }
 
-build_pixman() {
-  local src="$1" b="$work/build/pixman"
+# pixman and Cairo each in two steps, so that Cairo's long configure (it reads only pixman's pkg-config file and
+# headers) runs while pixman compiles.
+configure_pixman() {
+  local src="${srcOf[pixman]}" b="$work/build/pixman"
   settle_autotools "$src"
   mkdir -p "$b"
   (cd "$b" && step pixman "$src/configure" "${autotoolsHost[@]}" --disable-gtk --disable-libpng --disable-openmp \
     --disable-timers --disable-loongson-mmi --disable-arm-simd --disable-arm-neon --disable-arm-iwmmxt)
-  # The library and its pkg-config file only: pixman's tests and demos are most of its build.
-  step pixman make -C "$b/pixman" -j"$jobs" install
+  step pixman make -C "$b/pixman" install-libpixmanincludeHEADERS
   step pixman make -C "$b" install-pkgconfigDATA
 }
+build_pixman() {
+  # The library only: pixman's tests and demos are most of its build.
+  step pixman make -C "$work/build/pixman/pixman" -j"$jobs" install
+}
 
-build_cairo() {
-  local src="$1" b="$work/build/cairo"
+configure_cairo() {
+  local src="${srcOf[cairo]}" b="$work/build/cairo"
   settle_autotools "$src"
   mkdir -p "$b"
   # Image surfaces, FreeType fonts and PNG: what vg draws with. No X, no Win32 surfaces (frames are blitted from a DIB
-  # by the window layer), no PDF/PS/SVG, no fontconfig.
-  # Cairo 1.16 opens files through its UTF-16 converter on Windows but declares it only for the Win32 font backend.
-  (cd "$b" && CPPFLAGS="$CPPFLAGS -DCAIRO_HAS_UTF8_TO_UTF16=1" step cairo "$src/configure" "${autotoolsHost[@]}" --enable-ft --enable-png \
-    --disable-fc --disable-xlib --disable-xlib-xrender --disable-xcb --disable-xcb-shm --disable-win32 \
-    --disable-win32-font --disable-quartz --disable-gl --disable-glesv2 --disable-egl --disable-glx --disable-wgl \
-    --disable-script --disable-ps --disable-pdf --disable-svg --disable-tee --disable-xml --disable-interpreter \
-    --disable-trace --disable-symbol-lookup --disable-valgrind --disable-gobject --disable-full-testing \
-    --disable-gtk-doc --disable-test-surfaces)
-  step cairo make -C "$b/src" -j"$jobs" install
+  # by the window layer), no PDF/PS/SVG, no fontconfig. Cairo 1.16 opens files through its UTF-16 converter on
+  # Windows but declares it only for the Win32 font backend.
+  (cd "$b" && CPPFLAGS="$CPPFLAGS -DCAIRO_HAS_UTF8_TO_UTF16=1" step cairo "$src/configure" "${autotoolsHost[@]}" \
+    --enable-ft --enable-png --disable-fc --disable-xlib --disable-xlib-xrender --disable-xcb --disable-xcb-shm \
+    --disable-win32 --disable-win32-font --disable-quartz --disable-gl --disable-glesv2 --disable-egl --disable-glx \
+    --disable-wgl --disable-script --disable-ps --disable-pdf --disable-svg --disable-tee --disable-xml \
+    --disable-interpreter --disable-trace --disable-symbol-lookup --disable-valgrind --disable-gobject \
+    --disable-full-testing --disable-gtk-doc --disable-test-surfaces)
+}
+build_cairo() {
+  step cairo make -C "$work/build/cairo/src" -j"$jobs" install
 }
 
 # A static-only prefix: what a library needs privately is what its users link, so the pkg-config files say so.
@@ -248,8 +255,9 @@ for pin in "${pins[@]}"; do
   srcOf[${pin%%=*}]="$(fetch "$pin")"
 done
 
-# The packages build side by side (each configure script runs on one core, so they overlap well); Cairo starts once
-# the four libraries it links are installed; libpng and FreeType once zlib is.
+# The packages build side by side (each configure script runs on one core, so they overlap well). libpng and
+# FreeType start once zlib is installed, Cairo's configure once they and pixman's headers are, its build once pixman
+# is built.
 build_libpng() {
   build_cmake libpng "${srcOf[libpng1.6]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF \
     -DPNG_HARDWARE_OPTIMIZATIONS=ON -Dld-version-script=OFF -DSKIP_INSTALL_PROGRAMS=ON
@@ -270,15 +278,16 @@ build_benchmark() {
   # Debian gives the version on the command line in place of the git tag the build would read.
   local version
   version="$(printf '%s\n' "${pins[@]}" | sed -n 's/^benchmark=\([^-]*\)-.*/\1/p')"
-  build_cmake benchmark "${srcOf[benchmark]}" -DGIT_VERSION="$version" -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
-    -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON -DBENCHMARK_INSTALL_DOCS=OFF -DBENCHMARK_ENABLE_LTO=OFF
+  build_cmake benchmark "${srcOf[benchmark]}" -DGIT_VERSION="$version" -DBENCHMARK_ENABLE_TESTING=OFF \
+    -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON \
+    -DBENCHMARK_INSTALL_DOCS=OFF -DBENCHMARK_ENABLE_LTO=OFF
 }
 
-# in_background NAME FUNCTION: runs a build function as a job; its pid goes to pidOf[NAME].
+# in_background NAME FUNCTION: runs a build step as a job; its pid goes to pidOf[NAME].
 declare -A pidOf
 in_background() {
   echo "windows-deps: $1"
-  "$2" "${srcOf[$1]:-}" &
+  "$2" &
   pidOf[$1]=$!
 }
 # await NAME...: waits for those jobs; stops the whole build when one failed.
@@ -291,14 +300,18 @@ await() {
 trap 'jobs -p | xargs -r kill 2>/dev/null' EXIT
 
 in_background zlib build_zlib
-in_background pixman build_pixman
+in_background pixman-configure configure_pixman
 in_background libjpeg-turbo build_libjpeg
 in_background googletest build_googletest
 in_background benchmark build_benchmark
 await zlib
 in_background libpng1.6 build_libpng
 in_background freetype build_freetype
-await libpng1.6 freetype pixman
+await pixman-configure
+in_background pixman build_pixman
+await libpng1.6 freetype
+in_background cairo-configure configure_cairo
+await cairo-configure pixman
 in_background cairo build_cairo
 await cairo libjpeg-turbo googletest benchmark
 trap - EXIT

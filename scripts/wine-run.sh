@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs a cross-built Windows program under Wine in the Windows build's own prefix (its CMAKE_CROSSCOMPILING_EMULATOR):
 #   scripts/wine-run.sh [--prefix WINEPREFIX] PROGRAM.exe [ARGS...]
-# The prefix defaults to $WINEPREFIX, else build/windows/wine-prefix of this clone; it is made on first use. Wine prints no debug
-# output and offers no Mono or Gecko. Without DISPLAY, the display that the tests' wine fixture started (its name in
-# $WINEPREFIX/display) is used when there is one; programs that make no window need none.
+# The prefix defaults to $WINEPREFIX, else build/windows/wine-prefix of this clone; it is made on first use. Wine
+# prints no debug output and offers no Mono or Gecko. Without DISPLAY, the display that the tests' wine fixture
+# started (its name in $WINEPREFIX/display) is used when there is one; programs that make no window need none.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [[ "${1:-}" == "--prefix" ]]; then

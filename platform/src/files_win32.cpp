@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "regular_file_reader.h"
 #include "utf16_win32.h"
 
 namespace platform {
@@ -27,6 +28,7 @@ class Handle {
     return *this;
   }
   HANDLE Get() const { return handle_; }
+  HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
   bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
   // False when closing reported an error.
   bool Close() {
@@ -56,19 +58,6 @@ Handle OpenDiskFile(const std::string& path, DWORD access) {
   return file;
 }
 
-// Reads up to `size` bytes; the count read, or -1 on an error before anything was read.
-long ReadUpTo(HANDLE file, char* buffer, std::size_t size) {
-  std::size_t got = 0;
-  while (got < size) {
-    DWORD n = 0;
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 20));
-    if (!ReadFile(file, buffer + got, want, &n, nullptr)) return got > 0 ? static_cast<long>(got) : -1;
-    if (n == 0) break;
-    got += n;
-  }
-  return static_cast<long>(got);
-}
-
 bool WriteAll(HANDLE file, std::string_view data) {
   while (!data.empty()) {
     DWORD n = 0;
@@ -80,6 +69,28 @@ bool WriteAll(HANDLE file, std::string_view data) {
 }
 
 }  // namespace
+
+detail::RegularFileReader::RegularFileReader(const std::string& path) {
+  Handle file = OpenDiskFile(path, GENERIC_READ);
+  if (file.Valid()) handle_ = reinterpret_cast<std::intptr_t>(file.Release());
+}
+
+detail::RegularFileReader::~RegularFileReader() {
+  if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+long detail::RegularFileReader::ReadUpTo(char* buffer, std::size_t size) {
+  const auto file = reinterpret_cast<HANDLE>(handle_);
+  std::size_t got = 0;
+  while (got < size) {
+    DWORD n = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 20));
+    if (!ReadFile(file, buffer + got, want, &n, nullptr)) return got > 0 ? static_cast<long>(got) : -1;
+    if (n == 0) break;
+    got += n;
+  }
+  return static_cast<long>(got);
+}
 
 void FileCloser::operator()(std::FILE* file) const noexcept {
   if (file != nullptr) std::fclose(file);
@@ -96,32 +107,6 @@ UniqueFile OpenFileUtf8(const std::string& path, const char* mode) {
 bool IsRegularFile(const std::string& path) {
   // No access asked: the file's kind is known without the right to read it.
   return OpenDiskFile(path, 0).Valid();
-}
-
-bool ReadWholeFile(const std::string& path, std::string& content, std::size_t maxBytes) {
-  Handle file = OpenDiskFile(path, GENERIC_READ);
-  if (!file.Valid()) return false;
-  std::string read;
-  char block[8192];
-  for (;;) {
-    const long got = ReadUpTo(file.Get(), block, sizeof block);
-    if (got <= 0) break;
-    if (read.size() + static_cast<std::size_t>(got) > maxBytes) return false;
-    read.append(block, static_cast<std::size_t>(got));
-  }
-  content = std::move(read);
-  return true;
-}
-
-bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& content) {
-  Handle file = OpenDiskFile(path, GENERIC_READ);
-  if (!file.Valid()) return false;
-  std::string read(maxBytes, '\0');
-  const long got = ReadUpTo(file.Get(), read.data(), read.size());
-  if (got < 0) return false;
-  read.resize(static_cast<std::size_t>(got));
-  content = std::move(read);
-  return true;
 }
 
 bool ReplaceFile(const std::string& path, std::string_view content) {

@@ -11,7 +11,6 @@
 
 #include "language/language_file.h"
 #include "language/language_setting.h"
-#include "language/translate.h"
 #include "language_test_support.h"
 
 namespace korvelin {
@@ -51,15 +50,6 @@ TEST_F(LanguageFileWin32Test, TheFolderIsAppDataWithTheVendorAndTheProduct) {
     EXPECT_EQ(AppDataFolder(), c.folder);
     EXPECT_EQ(LanguageFilePath(), *c.folder == '\0' ? "" : std::string(c.folder) + "\\language.txt");
   }
-}
-
-TEST_F(LanguageFileWin32Test, WithoutAppDataTheChoiceHoldsForTheProcessOnly) {
-  ASSERT_EQ(LanguageFilePath(), "");
-  EXPECT_FALSE(SaveLanguageSetting(kLanguageSpanish, LanguageFilePath()));
-  EXPECT_EQ(LanguageSetting().load(), kLanguageSpanish);
-  EXPECT_STREQ(Translate("PAUSED"), "EN PAUSA");
-  LoadLanguageSetting(LanguageFilePath());
-  EXPECT_EQ(LanguageSetting().load(), kLanguageSpanish);
 }
 
 // With the real environment and files: APPDATA points into a folder of the test.

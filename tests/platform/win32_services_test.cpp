@@ -51,7 +51,9 @@ TEST(Win32Services, TheEnvironmentComesThroughTheWideApiAsUtf8) {
   EXPECT_EQ(Real().GetEnv("KV_TEST_LONG"), std::optional<std::string>(std::string(5000, 'x')));
 
   EXPECT_EQ(Real().GetEnv("KV_TEST_\xFF"), std::nullopt) << "a name that is not UTF-8 names nothing";
-  for (const wchar_t* name : {L"KV_TEST_EMPTY", L"KV_TEST_WIDE", L"KV_TEST_LONG"}) SetEnvironmentVariableW(name, nullptr);
+  for (const wchar_t* name : {L"KV_TEST_EMPTY", L"KV_TEST_WIDE", L"KV_TEST_LONG"}) {
+    SetEnvironmentVariableW(name, nullptr);
+  }
 }
 
 TEST(Win32Services, RandomDrawsComeFromTheSystem) {

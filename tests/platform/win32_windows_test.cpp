@@ -2,20 +2,39 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "own_windows.h"
 #include "platform/main_window.h"
 #include "platform/services.h"
 #include "platform/win32_windows.h"
-#include "win32_test_window.h"
 
 namespace {
 
-using win32_test::TestWindow;
+using winintegration::HungWindow;
+using winintegration::OwnWindow;
+using winintegration::WindowChurn;
+using Show = winintegration::OwnWindow::Show;
+
+// Lets the window system's answers to a show or a resize arrive.
+void PumpMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+// Wine may apply a maximise only once the X server has answered (Windows does it at once): handles messages until
+// the window shows more than its restored area, or 10 s have passed (a guard, not a measure).
+void WaitUntilShownLarger(HWND window, LONG area) {
+  for (int i = 0; i < 1000; ++i) {
+    PumpMessages();
+    RECT r{};
+    GetWindowRect(window, &r);
+    if ((r.right - r.left) * (r.bottom - r.top) > area) return;
+    Sleep(10);
+  }
+}
 
 const platform::TopLevelWindow* FindByTitle(const std::vector<platform::TopLevelWindow>& windows,
                                             const std::string& title) {
@@ -29,13 +48,14 @@ std::int64_t Width(const platform::ScreenRect& r) { return r.right - r.left; }
 std::int64_t Height(const platform::ScreenRect& r) { return r.bottom - r.top; }
 
 TEST(Win32Windows, ListsThisProcesssWindowsVisibleOrNotWithRestoredAndShownRectangles) {
-  TestWindow hidden(L"kv hidden", 10, 10, 300, 200, false);
-  TestWindow minimised(L"kv minimised", 20, 20, 700, 500, true);
-  TestWindow maximised(L"kv maximised", 30, 30, 200, 100, true);
-  TestWindow untitled(L"", 40, 40, 900, 700, true);
-  ShowWindow(minimised.Handle(), SW_MINIMIZE);
+  OwnWindow hidden(L"kv hidden", 300, 200, Show::kHidden);
+  OwnWindow minimised(L"kv minimised", 700, 500, Show::kMinimised);
+  // Shown first, then maximised: under Wine without a window manager a window shown maximised at once keeps its
+  // restored size on the screen.
+  OwnWindow maximised(L"kv maximised", 200, 100, Show::kNormal);
   ShowWindow(maximised.Handle(), SW_MAXIMIZE);
-  win32_test::PumpMessages();
+  OwnWindow untitled(L"", 900, 700, Show::kNormal);
+  WaitUntilShownLarger(maximised.Handle(), 200 * 100);
 
   const std::vector<platform::TopLevelWindow> windows = platform::ListOwnWin32Windows();
   const platform::TopLevelWindow* h = FindByTitle(windows, "kv hidden");
@@ -67,16 +87,15 @@ TEST(Win32Windows, ListsThisProcesssWindowsVisibleOrNotWithRestoredAndShownRecta
 }
 
 TEST(Win32Windows, TheMainWindowIsTheLargestTitledOneAMinimisedOneByItsRestoredSize) {
-  TestWindow small(L"Small - Tool", 10, 10, 200, 150, true);
-  TestWindow project(L"Host - Big Project", 20, 20, 1000, 700, true);
-  TestWindow larger(L"", 0, 0, 1200, 900, true);  // larger, but untitled
-  ShowWindow(project.Handle(), SW_MINIMIZE);
-  win32_test::PumpMessages();
+  OwnWindow small(L"Small - Tool", 200, 150, Show::kNormal);
+  OwnWindow project(L"Host - Big Project", 1000, 700, Show::kMinimised);
+  OwnWindow larger(L"", 1200, 900, Show::kNormal);  // larger, but untitled
+  PumpMessages();
   EXPECT_EQ(platform::FindMainWindowTitle(), "Host - Big Project");
 
   // Equal areas: the one enumerated first wins (EnumWindows goes top of the Z order first).
-  TestWindow twin(L"Twin", 30, 30, 1000, 700, true);
-  win32_test::PumpMessages();
+  OwnWindow twin(L"Twin", 1000, 700, Show::kNormal);
+  PumpMessages();
   std::vector<platform::TopLevelWindow> windows = platform::ListOwnWin32Windows();
   const int chosen = platform::ChooseMainWindow(windows);
   ASSERT_GE(chosen, 0);
@@ -92,10 +111,10 @@ TEST(Win32Windows, TheMainWindowIsTheLargestTitledOneAMinimisedOneByItsRestoredS
 
 TEST(Win32Windows, TitlesAreUtf16MadeUtf8FromEmptyToOneHundredThousandUnits) {
   const std::wstring snowmanAndClef = L"Gr\u00fc\u00dfe \u2603 \U0001D11E";  // a surrogate pair among them
-  TestWindow unicode(snowmanAndClef.c_str(), 10, 10, 300, 300, true);
-  std::wstring longTitle(100000, L'\u00e9');  // two UTF-8 bytes each
-  TestWindow longOne(longTitle.c_str(), 10, 10, 310, 310, true);
-  TestWindow empty(L"", 10, 10, 320, 320, true);
+  OwnWindow unicode(snowmanAndClef, 300, 300, Show::kNormal);
+  const std::wstring longTitle(100000, L'\u00e9');  // two UTF-8 bytes each
+  OwnWindow longOne(longTitle, 310, 310, Show::kNormal);
+  OwnWindow empty(L"", 320, 320, Show::kNormal);
   const std::vector<platform::TopLevelWindow> windows = platform::ListOwnWin32Windows();
 
   EXPECT_NE(FindByTitle(windows, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x98\x83 \xF0\x9D\x84\x9E"), nullptr);
@@ -134,37 +153,21 @@ TEST(Win32Windows, OnlyThisProcesssWindowsCount) {
 
 TEST(Win32Windows, AHungWindowOfAnotherThreadDoesNotStallTheLookup) {
   // The host's other thread made a window and stopped answering messages.
-  std::atomic<HWND> window{nullptr};
-  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  std::thread hung([&] {
-    TestWindow w(L"Hung Thread Window", 10, 10, 640, 480, true);
-    window = w.Handle();
-    WaitForSingleObject(release, INFINITE);  // no message loop from here on
-  });
-  while (window.load() == nullptr) Sleep(1);
-
+  HungWindow hung(L"Hung Thread Window", 640, 480);
   const auto start = std::chrono::steady_clock::now();
   const std::vector<platform::TopLevelWindow> windows = platform::ListOwnWin32Windows();
   const auto took = std::chrono::steady_clock::now() - start;
-  SetEvent(release);
-  hung.join();
-  CloseHandle(release);
+  EXPECT_FALSE(hung.Answering()) << "the window hung throughout";
 
   const platform::TopLevelWindow* w = FindByTitle(windows, "Hung Thread Window");
   ASSERT_NE(w, nullptr) << "its title is read without a message";
   EXPECT_EQ(Width(w->normalRect), 640);
-  // A guard against a hang (a sent WM_GETTEXT waits forever), not a measure of speed.
+  // A guard against a hang (a sent WM_GETTEXT waits for the window), not a measure of speed.
   EXPECT_LT(took, std::chrono::seconds(20));
 }
 
 TEST(Win32Windows, WindowsThatComeAndGoDuringTheLookupAreListedWholeOrNotAtAll) {
-  std::atomic<bool> stop{false};
-  std::thread churn([&] {
-    while (!stop.load()) {
-      TestWindow w(L"Short-lived", 10, 10, 120, 90, true);
-      win32_test::PumpMessages();
-    }
-  });
+  WindowChurn churn(L"Short-lived", 120, 90);
   for (int i = 0; i < 200; ++i) {
     for (const platform::TopLevelWindow& w : platform::ListOwnWin32Windows()) {
       if (w.title == "Short-lived") {
@@ -172,8 +175,7 @@ TEST(Win32Windows, WindowsThatComeAndGoDuringTheLookupAreListedWholeOrNotAtAll) 
       }
     }
   }
-  stop = true;
-  churn.join();
+  EXPECT_GT(churn.Made(), 0);
 }
 
 }  // namespace

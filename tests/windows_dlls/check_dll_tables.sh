@@ -40,7 +40,8 @@ check() {
   done
 
   # The export names: the lines "[ n] Name" of the name pointer table.
-  exports="$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$tables" | sed -n 's/^[[:space:]]*\[[[:space:]]*[0-9]*\][[:space:]]*//p' | sort)"
+  exports="$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$tables" |
+    sed -n 's/^[[:space:]]*\[[[:space:]]*[0-9]*\][[:space:]]*//p' | sort)"
   echo "exports: $(tr '\n' ' ' <<<"$exports")"
   [[ "$exports" == "$(tr ' ' '\n' <<<"$expectedExports" | sort)" ]] ||
     fail "$dll exports [$(tr '\n' ' ' <<<"$exports")], not exactly [$expectedExports]"
