@@ -22,8 +22,16 @@ void Pump(int milliseconds) {
   }
 }
 
+// This process's idle-timer window. Other processes (other tests that load the DLLs) have theirs, and message-only
+// windows are found across processes.
 HWND TimerWindow() {
-  return FindWindowExW(HWND_MESSAGE, nullptr, L"KorvelinIdleTimer", nullptr);
+  for (HWND window = FindWindowExW(HWND_MESSAGE, nullptr, L"KorvelinIdleTimer", nullptr); window != nullptr;
+       window = FindWindowExW(HWND_MESSAGE, window, L"KorvelinIdleTimer", nullptr)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId()) return window;
+  }
+  return nullptr;
 }
 
 TEST(IdleTimer, TicksOnTheStartingThreadInTheUiContextOnlyWhileItsLoopRuns) {
