@@ -7,10 +7,14 @@
 #   by default). Arguments after -- replace the defaults, e.g. -- --benchmark_min_time=2 --benchmark_repetitions=9
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-linux=$(realpath "${1:-$root/build/release}")
-windows=$(realpath "${2:-$root/build/windows}")
-shift $(($# > 2 ? 2 : $#))
+builds=()
+while (($#)) && [[ "$1" != "--" ]]; do
+  builds+=("$1")
+  shift
+done
 [[ "${1:-}" == "--" ]] && shift
+linux=$(realpath "${builds[0]:-$root/build/release}")
+windows=$(realpath "${builds[1]:-$root/build/windows}")
 args=("$@")
 ((${#args[@]})) || args=(--benchmark_min_time=0.5 --benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
 linuxBench=$linux/bench/platforms/platform_bench
