@@ -23,10 +23,3 @@ set(KV_DIST_DIR "${CMAKE_BINARY_DIR}/dist")
 # A GoogleTest program whose cases are listed for ctest is run to list them when ctest starts, not while building,
 # so that a build needs no Wine.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
-
-# kv_windows_deliverable(TARGET): a plug-in DLL as it goes to a Windows machine. Only what the code marks for export
-# (the module's entry points) leaves it, never a symbol of the static libraries; it carries no debug information
-# (a tenth of the size).
-function(kv_windows_deliverable target)
-  target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols -Wl,--strip-debug)
-endfunction()
