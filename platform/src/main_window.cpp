@@ -31,7 +31,11 @@ std::string MainWindowTitleOf(Services& services) {
 // exec fails and that calls exit() runs this object's destructor).
 class SharedTitle {
  public:
+#ifdef _WIN32
+  SharedTitle() = default;  // Windows has no fork()
+#else
   SharedTitle() { pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild); }
+#endif
   ~SharedTitle() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -51,8 +55,15 @@ class SharedTitle {
         now >= at_) {
       return title_;
     }
-    if (&services != &RealServices()) {
-      // A test's services answer at once, on the caller's thread; callers that arrive meanwhile wait for the answer.
+    // A test's services answer at once, on the caller's thread; callers that arrive meanwhile wait for the answer.
+    // So do Windows's: its lookup reads other threads' titles without a message (it cannot wait for a hung window),
+    // and a thread of the DLL's own could not be joined while Windows unloads the DLL (the loader's lock is held).
+#ifdef _WIN32
+    const bool answerAtOnce = true;
+#else
+    const bool answerAtOnce = &services != &RealServices();
+#endif
+    if (answerAtOnce) {
       Store(asked, MainWindowTitleOf(services));
       return title_;
     }
@@ -148,6 +159,7 @@ SharedTitle& Shared() {
   return shared;
 }
 
+#ifndef _WIN32
 void SharedTitle::BeforeFork() {
   Shared().mutex_.lock();
 }
@@ -167,6 +179,7 @@ void SharedTitle::AfterForkInChild() {
   new (&shared.wake_) std::condition_variable();
   shared.mutex_.unlock();
 }
+#endif
 
 }  // namespace
 
