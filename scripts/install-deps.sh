@@ -14,7 +14,7 @@ pkgs=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev xz-utils make wine64
 )
 if [[ "${1:-}" == "--hosts" ]]; then
-  pkgs+=(ardour zam-plugins qtractor libqt6core6 xdotool)
+  pkgs+=(ardour zam-plugins qtractor libqt6core6 jackd2 xdotool)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

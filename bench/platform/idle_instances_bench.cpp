@@ -2,21 +2,18 @@
 // beside 32 instances of the same ZaM plug-in (ZamComp, from the zam-plugins package) in the same format, in
 // alternating rounds of four seconds each (the figures are medians of the rounds): the longest main-loop iteration
 // (every instance's 20 ms tick runs there, the project-name poll among them), the 99th percentile, the process's CPU
-// time per second of wall time, and the X connections the plug-in opened. title_lookup_ms is one lookup of the
+// time per second of wall time, and the X connections the plug-in opened, in all and on the host's main thread (the
+// plug-in asks the window system on a title thread of its own). title_lookup_ms is one lookup of the
 // host's main-window title on the same desktop (the platform code the plug-in runs, timed here on its own): the part
 // of the longest iteration that is the lookup, which one tick of one instance makes every two seconds for all of them.
 // longest_no_poll_ms is the longest iteration of a third round, our instances with "Project name from DAW" off: the
 // ticks' own work without the lookup.
 // KV_BENCH_CLAP / KV_BENCH_VST3 name other builds of the deliverables to compare.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +28,7 @@
 #include "module.h"
 #include "platform/main_window.h"
 #include "round_medians.h"
+#include "x_client_calls.h"
 #include "xvfb_display.h"
 
 namespace {
@@ -38,8 +36,6 @@ namespace {
 constexpr int kInstances = 32;
 constexpr int kRounds = 3;
 constexpr auto kRoundTime = std::chrono::seconds(4);
-
-std::atomic<int> xConnects{0};
 
 double CpuSeconds() {
   rusage usage{};
@@ -53,6 +49,7 @@ struct IdleRound {
   double p99Ms = 0.0;
   double cpuPct = 0.0;
   int xConnects = 0;
+  int xConnectsOnHostThread = 0;
 };
 
 // 32 instances of the module's first plug-in, idle on the host's main loop for one round. `withoutNamePoll`: our
@@ -72,7 +69,7 @@ bool RunRound(kvhost::Module& module, kvhost::MainLoop& loop, IdleRound& round, 
     }
     instances.push_back(std::move(instance));
   }
-  xConnects = 0;
+  testing_support::ResetXClientCalls();
   std::vector<double> iterations;
   const double cpuBefore = CpuSeconds();
   const auto start = std::chrono::steady_clock::now();
@@ -87,7 +84,9 @@ bool RunRound(kvhost::Module& module, kvhost::MainLoop& loop, IdleRound& round, 
   round.longestMs = iterations.back();
   round.p99Ms = iterations[iterations.size() * 99 / 100];
   round.cpuPct = 100.0 * (CpuSeconds() - cpuBefore) / wall;
-  round.xConnects = xConnects.load();
+  const std::vector<std::thread::id> connects = testing_support::RecordedXClientCalls().connects;
+  round.xConnects = static_cast<int>(connects.size());
+  round.xConnectsOnHostThread = round.xConnects - testing_support::CallsFromOtherThreads(connects);
   return true;
 }
 
@@ -129,6 +128,7 @@ void IdleInstances(benchmark::State& state, const char* variable, const char* bu
       }
       add(mine, ours);
       mine.Add("x_connects", ours.xConnects);
+      mine.Add("x_connects_on_host_thread", ours.xConnectsOnHostThread);
       mine.Add("longest_no_poll_ms", quiet.longestMs);
       const auto before = std::chrono::steady_clock::now();
       benchmark::DoNotOptimize(platform::FindMainWindowTitle());
@@ -151,21 +151,5 @@ BENCHMARK_CAPTURE(IdleInstances, Vst3, "KV_BENCH_VST3", KV_VST3_PATH, "/usr/lib/
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// Counts the connections to an X server's socket that anything in the process makes (the plug-in's libxcb among
-// them: the program exports this symbol), then makes them.
-extern "C" __attribute__((visibility("default"))) int connect(int fd, const sockaddr* address, socklen_t length) {
-  using Connect = int (*)(int, const sockaddr*, socklen_t);
-  static const Connect real = reinterpret_cast<Connect>(dlsym(RTLD_NEXT, "connect"));
-  if (address != nullptr && address->sa_family == AF_UNIX && length > sizeof(sa_family_t)) {
-    const auto* unixAddress = reinterpret_cast<const sockaddr_un*>(address);
-    const std::size_t pathLength = length - sizeof(sa_family_t);
-    // Abstract ("\0/tmp/.X11-unix/X1") or filesystem ("/tmp/.X11-unix/X1") names.
-    if (std::string_view(unixAddress->sun_path, pathLength).find("/tmp/.X11-unix/X") != std::string_view::npos) {
-      ++xConnects;
-    }
-  }
-  return real(fd, address, length);
-}
 
 BENCHMARK_MAIN();

@@ -18,8 +18,8 @@ void Korvelin::PollProjectName(double now) {
   if (!nameFromDawSeen) customName = false;  // switched on again: follow the DAW once more
   nameFromDawSeen = true;
   if (customName || now - lastNamePoll < kNamePollPeriod) return;
-  // Shared by the instances of the process; on the plug-in's own idle thread there may be no answer, and the poll
-  // comes again at the next full step.
+  // Shared by the instances of the process. While the window system is being asked (on a thread of its own, this
+  // step never waits for it) there is no answer yet, and the poll comes again at the next full step.
   const std::optional<std::string> title = platform::SharedMainWindowTitle(now);
   if (!title) return;
   lastNamePoll = now;

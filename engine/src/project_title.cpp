@@ -51,8 +51,12 @@ std::string_view ApplyRule(std::string_view t, ProjectTitleRule rule) {
     case ProjectTitleRule::FlStudio:
       return TextBeforeFirst(t, " - FL Studio");
     case ProjectTitleRule::Qtractor: {
-      // The session's file name, without its folders.
+      // The session's file name, without its folders, and without the mark of unsaved changes that qtractor puts
+      // after it (" [modified]", in the user's language).
       std::string_view path = TextBeforeFirst(t, kQtractorMarker);
+      if (const std::size_t mark = path.rfind(" ["); mark != std::string_view::npos && path.back() == ']') {
+        path = path.substr(0, mark);
+      }
       std::size_t slash = path.rfind('/');
       return slash == std::string_view::npos ? path : path.substr(slash + 1);
     }

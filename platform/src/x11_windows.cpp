@@ -1,10 +1,13 @@
 // The window list from X11, through xcb: its errors come back per request, so a window that vanishes while we look
-// cannot disturb the host's own Xlib error handling. One connection per process, kept between lookups; each step of
-// a lookup sends all its requests before it waits for the first reply, so a desktop of hundreds of windows costs a
-// handful of round trips, not hundreds.
+// cannot disturb the host's own Xlib error handling. One connection per process, of the plug-in's own (opened with
+// the authority it reads itself, never through libXau) and kept between lookups; each step of a lookup sends all its
+// requests before it waits for the first reply, so a desktop of hundreds of windows costs a handful of round trips,
+// not hundreds.
+#include <pthread.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -12,8 +15,9 @@
 #include <string>
 
 #include "platform/main_window.h"
-#include "platform/plugin_thread.h"
 #include "platform/window_title_text.h"
+#include "platform/x11_authority.h"
+#include "x11_connection.h"
 
 namespace platform {
 namespace {
@@ -199,19 +203,29 @@ std::vector<TopLevelWindow> ListOwn(xcb_connection_t* c, const Atoms& atoms) {
 }
 
 // The process's connection for window lookups, made on first use and kept; made anew when DISPLAY changes or the
-// server has closed it.
+// server has closed it. A server that refuses the connection (no cookie of ours fits; libxcb then writes the
+// server's reason to standard error) is asked again after a while, or at once when the display or the authority
+// file named changes.
 class TitleConnection {
  public:
   std::vector<TopLevelWindow> List(const std::string& display) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!forkWatched_) {
+      pthread_atfork(nullptr, nullptr, &ForgetInChild);
+      forkWatched_ = true;
+    }
+    const std::string authority = X11AuthorityPath();
     if (!connection_ || xcb_connection_has_error(connection_.get()) != 0 || display != display_) {
-      Connect(display);
+      const bool refusedJustNow = !connection_ && display == display_ && authority == authority_ &&
+                                  std::chrono::steady_clock::now() < retryAt_;
+      if (refusedJustNow) return {};
+      Connect(display, authority);
     }
     if (!connection_) return {};
     std::vector<TopLevelWindow> windows = ListOwn(connection_.get(), atoms_);
     // A kept connection learns only now that its server went away (restarted under the same name): once more.
     if (xcb_connection_has_error(connection_.get()) != 0) {
-      Connect(display);
+      Connect(display, authority);
       windows = connection_ ? ListOwn(connection_.get(), atoms_) : std::vector<TopLevelWindow>();
       if (connection_ && xcb_connection_has_error(connection_.get()) != 0) connection_.reset();
     }
@@ -219,29 +233,48 @@ class TitleConnection {
   }
 
  private:
-  void Connect(const std::string& display) {
+  static constexpr std::chrono::seconds kRetryAfterRefusal{30};
+
+  // A forked child shares the parent's socket: it must not shut the connection down when it ends (xcb_disconnect
+  // does), so it forgets it. The mutex is not touched (the parent's title thread may have held it).
+  static void ForgetInChild();
+
+  void Connect(const std::string& display, const std::string& authority) {
     connection_.reset();
     display_ = display;
-    int screenNumber = 0;
-    XcbConnection c(xcb_connect(display.c_str(), &screenNumber));
-    if (!c || xcb_connection_has_error(c.get()) != 0) return;
+    authority_ = authority;
+    XcbConnection c(ConnectX11(display));
+    if (!c || xcb_connection_has_error(c.get()) != 0) {
+      retryAt_ = std::chrono::steady_clock::now() + kRetryAfterRefusal;
+      return;
+    }
     atoms_ = InternAtoms(c.get());
     connection_ = std::move(c);
   }
 
   std::mutex mutex_;
+  bool forkWatched_ = false;
   std::string display_;
+  std::string authority_;
+  std::chrono::steady_clock::time_point retryAt_{};
   XcbConnection connection_;
+  xcb_connection_t* parentsConnection_ = nullptr;  // a forked child's copy of its parent's, kept and never closed
   Atoms atoms_;
 };
+
+// Made when the module is loaded and closed when it is unloaded or the process ends: after the title thread that
+// uses it has stopped, which is made later and so ends first.
+TitleConnection connection;
+
+void TitleConnection::ForgetInChild() {
+  connection.parentsConnection_ = connection.connection_.release();
+}
 
 }  // namespace
 
 std::vector<TopLevelWindow> ListOwnX11Windows() {
   const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0' || OnPluginThread()) return {};
-  // Closed when the module is unloaded or the process ends.
-  static TitleConnection connection;
+  if (display == nullptr || *display == '\0') return {};
   return connection.List(display);
 }
 

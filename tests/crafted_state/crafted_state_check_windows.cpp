@@ -5,8 +5,8 @@
 //
 // Under Wine the job's limits are accepted but not enforced, and the process-memory counters stay near zero. There
 // the ceiling comes from outside: the address-space limit of the Wine process (prlimit --as), which every child
-// inherits; each child checks that a limit no larger than its state's ceiling plus Wine's own start-up reservation is
-// in force, and measures its peak from the kernel's own counters (/proc/self/status through Wine's Z: drive).
+// inherits; each child checks that no reservation of its state's ceiling plus Wine's own start-up reservation
+// succeeds, and measures its peak from the kernel's own counters (/proc/PID/status through Wine's Z: drive).
 //
 // Usage: crafted_state_check [--only NAME] [--skip NAME] [--seconds LIMIT] PLUGIN...   (.clap files, .vst3 bundles)
 #include <windows.h>
@@ -20,8 +20,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "crafted_state_load.h"
@@ -40,30 +41,44 @@ bool UnderWine() {
   return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
-// A line of one of the kernel's files of this (Wine) process, through Wine's Z: drive.
-std::optional<std::string> ProcLine(const char* file, const std::string& prefix) {
-  std::ifstream in(std::string("Z:\\proc\\self\\") + file);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+// This Wine process's folder under the kernel's /proc, through Wine's Z: drive. Wine resolves "/proc/self" in its
+// server, so the folder is found by the command line, which holds this check's own temporary folder.
+std::optional<std::filesystem::path> OwnProcFolder(const std::string& marker) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("Z:\\proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream file(entry.path() / "cmdline", std::ios::binary);
+    const std::string command((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (command.find(marker) != std::string::npos && command.find("--child") != std::string::npos) {
+      return entry.path();
+    }
   }
   return std::nullopt;
 }
 
-// The address-space limit of this Wine process in bytes; nullopt when there is none.
-std::optional<std::uint64_t> WineAddressSpaceLimit() {
-  const auto line = ProcLine("limits", "Max address space");
-  if (!line) return std::nullopt;
-  std::istringstream fields(*line);
-  std::string soft;
-  fields >> soft;
-  if (soft.empty() || soft == "unlimited") return std::nullopt;
-  return std::strtoull(soft.c_str(), nullptr, 10);
+// The value of a line "KEY: value" of /proc/PID/status under Wine ("VmHWM" -> "123456 kB").
+std::optional<std::string> ProcStatus(const std::filesystem::path& folder, const std::string& key) {
+  std::ifstream in(folder / "status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(key + ":", 0) == 0) return line.substr(key.size() + 1);
+  }
+  return std::nullopt;
 }
 
-long PeakMegabytes() {
+// Under Wine the ceiling is in force when no reservation of address space that large succeeds.
+bool CeilingInForce(std::uint64_t ceiling) {
+  void* block = VirtualAlloc(nullptr, static_cast<SIZE_T>(ceiling), MEM_RESERVE, PAGE_NOACCESS);
+  if (block == nullptr) return true;
+  VirtualFree(block, 0, MEM_RELEASE);
+  return false;
+}
+
+long PeakMegabytes(const std::string& marker) {
   if (UnderWine()) {
-    const auto line = ProcLine("status", "VmHWM:");  // "   123456 kB"
-    return line ? std::atol(line->c_str()) / 1024 : 0;
+    const auto folder = OwnProcFolder(marker);
+    const auto line = folder ? ProcStatus(*folder, "VmHWM") : std::nullopt;  // "   123456 kB"
+    return line ? std::atol(line->c_str()) / 1024 : -1;
   }
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
@@ -72,24 +87,43 @@ long PeakMegabytes() {
 }
 
 // Runs in the child: everything a host does, then one line "loaded=... load_ms=... peak_mb=... problem=...".
-int LoadInChild(const crafted::CraftedState& state, const std::string& plugin) {
-  if (UnderWine()) {
-    const auto limit = WineAddressSpaceLimit();
-    if (!limit || *limit > state.memoryCeiling + kWineStartReserve) {
-      std::printf("problem=under Wine the ceiling comes from outside: run under prlimit --as=%llu\n",
-                  static_cast<unsigned long long>(state.memoryCeiling + kWineStartReserve));
-      return 1;
-    }
+// `marker` is a text of its command line that no other process has (the parent's temporary folder).
+int LoadInChild(const crafted::CraftedState& state, const std::string& plugin, const std::string& marker) {
+  if (UnderWine() && !CeilingInForce(state.memoryCeiling + kWineStartReserve)) {
+    std::printf("problem=under Wine the ceiling comes from outside: run under prlimit --as=%llu\n",
+                static_cast<unsigned long long>(state.memoryCeiling + kWineStartReserve));
+    return 1;
   }
   const crafted::LoadReport report = crafted::LoadCraftedState(state, plugin);
   std::string problem = report.problem;
-  const long peakMb = PeakMegabytes();
+  const long peakMb = PeakMegabytes(marker);
+  if (problem.empty() && state.peakMegabytes > 0 && peakMb < 0) problem = "the process's peak memory is unknown";
   if (problem.empty() && state.peakMegabytes > 0 && peakMb > state.peakMegabytes) {
     problem = "the process touched " + std::to_string(peakMb) + " MB";
   }
   std::printf("loaded=%s load_ms=%.0f peak_mb=%ld problem=%s\n", report.loaded ? "yes" : "no", report.loadMs, peakMb,
               problem.c_str());
   return problem.empty() ? 0 : 1;
+}
+
+// What only Windows meets: paths in the state that are not UTF-8, which the plug-in turns into UTF-16 to open.
+void AddWindowsStates(std::vector<crafted::CraftedState>& states, const std::filesystem::path& folder) {
+  const std::string base = folder.string();
+  for (const auto& [name, path] : {std::pair<std::string, std::string>{"path_invalid_utf8", base + "\\logo-\xC3\x28.png"},
+                                   {"path_lone_surrogate", base + "\\logo-\xED\xA0\x80.png"}}) {
+    crafted::StateItems items;
+    items.logoPath = path;
+    items.teamFilePath = path + ".tsv";
+    items.albumLink = "ALBUMLINK 1\n" + path + ".tsv\n0000000000000001\nSong\nKORVELIN-ALBUM 1\n";
+    states.push_back({name, "logo, team-file and album paths that are not UTF-8 (" + name + ")",
+                      [items] { return crafted::ChunkBytes(items); }, 6ull << 30, 0,
+                      [path](bool loaded, const crafted::StateItems&, const crafted::StateItems& after) {
+                        if (!loaded) return std::string("the state was refused");
+                        if (after.logoPath != path) return std::string("the logo path was not kept byte for byte");
+                        if (after.teamFilePath != path + ".tsv") return std::string("the team-file path changed");
+                        return std::string();
+                      }});
+  }
 }
 
 struct Outcome {
@@ -144,11 +178,10 @@ Outcome RunChild(const crafted::CraftedState& state, const std::string& plugin, 
   }
   AssignProcessToJobObject(job, child.hProcess);
   ResumeThread(child.hThread);
-  // The child's line is short: read it while waiting, so a full pipe never holds the child up.
+  // The child's line is read while it runs, so that a full pipe never holds it up, and what is left once it has
+  // ended; never up to the pipe's end, which a process the child started (Wine's desktop, say) may keep open.
   std::string line;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds * kWallClockFactor);
-  bool ended = false;
-  while (!ended) {
+  auto readAvailable = [&] {
     DWORD available = 0;
     while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
       char buffer[4096];
@@ -156,6 +189,11 @@ Outcome RunChild(const crafted::CraftedState& state, const std::string& plugin, 
       if (!ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) || got == 0) break;
       line.append(buffer, got);
     }
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds * kWallClockFactor);
+  bool ended = false;
+  while (!ended) {
+    readAvailable();
     ended = WaitForSingleObject(child.hProcess, 10) == WAIT_OBJECT_0;
     if (!ended && std::chrono::steady_clock::now() >= deadline) {
       TerminateProcess(child.hProcess, 1);
@@ -167,9 +205,7 @@ Outcome RunChild(const crafted::CraftedState& state, const std::string& plugin, 
       return {false, "did not end within " + std::to_string(limitSeconds * kWallClockFactor) + " s"};
     }
   }
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) line.append(buffer, got);
+  readAvailable();
   DWORD code = 1;
   GetExitCodeProcess(child.hProcess, &code);
   CloseHandle(child.hThread);
@@ -221,11 +257,12 @@ int main(int argc, char** argv) {
     folder = std::filesystem::temp_directory_path() / ("kv-crafted-" + std::to_string(GetCurrentProcessId()));
     std::filesystem::create_directories(folder);
   }
-  const std::vector<crafted::CraftedState> states = crafted::MakeCraftedStates(folder.string());
+  std::vector<crafted::CraftedState> states = crafted::MakeCraftedStates(folder.string());
+  AddWindowsStates(states, folder);
 
   if (isChild) {
     for (const crafted::CraftedState& state : states) {
-      if (state.name == child) return LoadInChild(state, plugins.front());
+      if (state.name == child) return LoadInChild(state, plugins.front(), folder.filename().string());
     }
     std::printf("problem=no state %s\n", child.c_str());
     return 1;

@@ -108,7 +108,8 @@ TEST_F(TextEntry, IsDrawnAndErasedAfterwards) {
   ui.Draw(image, 1.0f, false);
   EXPECT_EQ(image.PixelAt(700, 125), (vg::Pixel{30, 32, 36, 255}));  // the entry's background
   ui.OnKeyDown(Key::kEscape);
-  EXPECT_EQ(ui.DirtyRect(), (fw::Rect{604, 122, 788, 154}));
+  // The entry's area, and the whole field it edited, which may look different while the entry is open.
+  EXPECT_EQ(ui.DirtyRect(), (fw::Rect{604, 122, 788, 182}));
   ui.Draw(image, 1.0f, false);
   EXPECT_EQ(image.PixelAt(700, 125), (vg::Pixel{0, 0, 0, 255}));
 }

@@ -1,9 +1,11 @@
 // The controls' handlers on a real plug-in: parameters flipped through the editor delegate, RESET's confirmation,
 // the project-name field, cursors, and hidden controls.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "editor/controls.h"
+#include "fw/offscreen_window.h"
 #include "layout_fixture.h"
 
 namespace layout_test {
@@ -163,6 +165,35 @@ TEST_F(ControlsTest, TheProjectNameFieldSetsACustomName) {
 
   Ui().OnMouseMove(100, 100);
   EXPECT_EQ(Ui().GetMouseCursor(), fw::Cursor::kArrow);
+}
+
+// Pixels of text (brighter than the card, as even the faint "Click to name" is) in the card's name lines below the
+// entry, which covers only the first 32 units.
+int TextPixelsBelowTheNameEntry(const vg::Image& image) {
+  int count = 0;
+  for (int y = 155; y < 174; ++y) {
+    for (int x = 614; x < 780; ++x) {
+      const vg::Pixel p = image.PixelAt(x, y);
+      count += std::max({p.r, p.g, p.b}) > 60 ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+TEST_F(ControlsTest, WhileTheNameIsTypedOnlyTheEntryShowsIt) {
+  fw::OffscreenWindow window(Ui());
+  // A name, none ("Click to name"), and one that takes two lines.
+  for (const char* name : {"Night Drive", "", "Late Night Drive Mix Session With Strings"}) {
+    SCOPED_TRACE(name);
+    plugin->SetCustomProjectName(name);
+    Tick(0.1, *plugin);
+    EXPECT_GT(TextPixelsBelowTheNameEntry(window.RenderAtDrawScale()), 0) << "the name as the card shows it";
+    Click(700, 150);
+    ASSERT_NE(Ui().GetTextEntry(), nullptr);
+    EXPECT_EQ(TextPixelsBelowTheNameEntry(window.RenderAtDrawScale()), 0) << "the name gives way to the entry";
+    Ui().OnKeyDown(fw::Key::kEscape);
+    EXPECT_GT(TextPixelsBelowTheNameEntry(window.RenderAtDrawScale()), 0) << "and comes back when it closes";
+  }
 }
 
 TEST_F(ControlsTest, ALockedNameCannotBeEdited) {

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "engine_fixture.h"
 #include "korvelin/project_title.h"
 #include "platform/main_window.h"
-#include "platform/plugin_thread.h"
 
 using korvelin::ParseProjectTitle;
 using korvelin::ProjectTitleRule;
@@ -59,6 +57,8 @@ TEST(ProjectTitle, RulesCutTheExampleTitles) {
       {"/path/to/Night_Drive.qtr \xE2\x80\x94 Qtractor", R::Qtractor, "Night_Drive"},
       {"/home/me/Night Drive.qts* \xE2\x80\x94 Qtractor", R::Qtractor, "Night Drive"},
       {"Untitled1 \xE2\x80\x94 Qtractor", R::Qtractor, "Untitled1"},
+      {"/path/to/Night_Drive.qtr [modified] \xE2\x80\x94 Qtractor", R::Qtractor, "Night_Drive"},
+      {"/path/[x] to/Night Drive [Mix].qtr [ge\xC3\xA4ndert] \xE2\x80\x94 Qtractor", R::Qtractor, "Night Drive [Mix]"},
       {"/path/to/Night_Drive.qtr - Qtractor", R::Qtractor, ""},
       {"Qtractor", R::Qtractor, ""},
       {"Night_Drive.qtr", R::Generic, "Night_Drive"},
@@ -155,29 +155,6 @@ TEST_F(ProjectNamePoll, InstancesShareOneWindowLookupPerPeriod) {
   instances.back()->OnIdle();
   EXPECT_EQ(instances.back()->GetProjectName(), "Renamed");
   EXPECT_EQ(services_.windowLookups, 6);
-}
-
-TEST_F(ProjectNamePoll, ThePluginsOwnThreadAsksNoWindowsAndTheHostsThreadAsksAtOnce) {
-  services_.windows = {testing_support::Window("Ardour - FromHostThread", 800, 600)};
-  auto k = Make();
-  auto second = Make();
-  auto onPluginThread = [&](korvelin::Korvelin& plugin, int steps) {
-    std::thread([&] {
-      const platform::ScopedPluginThread mark;
-      for (int i = 0; i < steps; ++i) Tick(0.1, plugin);
-    }).join();
-  };
-  onPluginThread(*k, 30);
-  EXPECT_EQ(services_.windowLookups, 0);
-  EXPECT_EQ(k->GetProjectName(), "");
-  // The first full step on a host thread looks, without waiting out a period.
-  Tick(0.1, *k);
-  EXPECT_EQ(k->GetProjectName(), "FromHostThread");
-  // A fresh answer serves the plug-in's own thread too.
-  services_.windows[0].title = "Ardour - Later";
-  onPluginThread(*second, 1);
-  EXPECT_EQ(second->GetProjectName(), "FromHostThread");
-  EXPECT_EQ(services_.windowLookups, 1);
 }
 
 }  // namespace

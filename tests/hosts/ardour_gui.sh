@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Ardour 7's own window under Xvfb with openbox and the Dummy backend: the plug-in's editor, opened from the mixer
-# strip, takes the project name and the person's name typed with real key events (xdotool), hands the keyboard back
-# to Ardour, and in the compact view fills the plug-in window Ardour gives it (wider than the compact view) with the
-# panel's background; the names come back from the session Ardour saved.
+# Ardour 7's own window under Xvfb with openbox and the Dummy backend, three times:
+# - the session "Night Drive" with the plug-in's editor never opened: the project is named after Ardour's window,
+#   and the state Ardour saves holds the name;
+# - "Night Drive" again (as it was made) with the editor opened from the mixer strip: the name is there as the editor
+#   opens, and a name typed and then cleared gives way to Ardour's again;
+# - "Session Alpha": the editor takes the project name and the person's name typed with real key events (xdotool),
+#   hands the keyboard back to Ardour, and in the compact view fills the plug-in window Ardour gives it (wider than
+#   the compact view) with the panel's background; the names come back from the session Ardour saved.
+# The project name is never typed in "Night Drive". Each run saves from Ardour's window (Ctrl+S).
 #
 # Usage: ardour_gui.sh BUNDLE.vst3 WINDOW_PIXELS_TOOL
 # The mixer strip's plug-in is found where Ardour 7.3 draws it in a 1400 x 900 screen.
@@ -16,8 +21,9 @@ pixels=$2
 ARDOUR_GUI=${ARDOUR_GUI:-/usr/bin/ardour}
 plugin="QV Korvelin Free"
 text="Night Drive"
-session_name="Session Alpha"
-for tool in "$ARDOUR_GUI" "$ARDOUR_LUA" xdotool openbox Xvfb xprop xwininfo; do
+night="Night Drive"
+alpha="Session Alpha"
+for tool in "$ARDOUR_GUI" "$ARDOUR_LUA" xdotool openbox Xvfb xprop xwininfo base64; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh --hosts)"
 done
 
@@ -49,7 +55,8 @@ cat >"$XDG_CONFIG_HOME/ardour7/config" <<'XML'
 </Ardour>
 XML
 export VST3_PATH="$WORK/vst3" KV_HOSTS_LUA="$here/lua" KV_PLUGIN_NAME="$plugin"
-session_file="$WORK/session/$session_name.ardour"
+sessions="$WORK/sessions"
+session_file_of() { echo "$sessions/$1/$1.ardour"; }
 # Runs Ardour Lua script $3 (environment assignments after it) into log $1 until its output has line $2, at most 3
 # times: on a busy machine ardour7-lua itself now and then dies before the script is done. Each attempt starts from
 # no session folder when $KV_FRESH_SESSION is set.
@@ -63,88 +70,140 @@ run_lua() {
   done
   return 1
 }
-KV_FRESH_SESSION="$WORK/session" run_lua "$WORK/create.log" "create ok" "$here/lua/ardour_gui_session.lua" \
-  KV_SESSION_DIR="$WORK/session" KV_SESSION_NAME="$session_name" ||
-  { tail -20 "$WORK/create.log" >&2; fail "the session was not made"; }
-
-# Waits up to $1 seconds for the command to succeed.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-}
-trap 'cleanup; [[ "${KV_KEEP_WORK:-0}" == 1 ]] || rm -rf "$WORK"' EXIT
-
-# A display and a window manager of this check's own.
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-exec 3>&-
-wait_for 30 test -s "$WORK/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$WORK/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-pids=($! "${pids[@]}")
-wait_for 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
-
-"$ARDOUR_GUI" -n -a "$session_file" >"$WORK/ardour.log" 2>&1 &
-ardour_pid=$!
-pids=("$ardour_pid" "${pids[@]}")
-find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
-main_window() { find_window "$session_name - Ardour\$"; }
-main=""
-has_main_window() { main=$(main_window) && [[ -n "$main" ]]; }
-wait_for 120 has_main_window || { tail -20 "$WORK/ardour.log" >&2; fail "Ardour's window did not open"; }
-echo "Ardour       window $main"
-
-# The mixer (its button in the toolbar), and the plug-in's window from a double click on it in the track's strip.
-plugin_window() { find_window "^Audio 1: $plugin .*\\[VST3\\]\$"; }
-window=""
-has_plugin_window() { window=$(plugin_window) && [[ -n "$window" ]]; }
-for attempt in 1 2 3; do
-  xdotool mousemove --window "$main" 1326 72 click 1
-  xdotool mousemove --window "$main" 336 215 click --repeat 2 --delay 80 1
-  wait_for 10 has_plugin_window && break
+# One session per ardour7-lua process: a second create_session in the same process does not come back.
+for name in "$night" "$alpha"; do
+  KV_FRESH_SESSION="$sessions/$name" run_lua "$WORK/create.log" "create ok" "$here/lua/ardour_gui_session.lua" \
+    KV_SESSION_DIR="$sessions/$name" KV_SESSION_NAME="$name" ||
+    { tail -20 "$WORK/create.log" >&2; fail "the session $name was not made"; }
 done
-[[ -n "$window" ]] || fail "the plug-in's window did not open from the mixer strip"
-# The editor's own window: the innermost child of the plug-in window's size.
-editor_window() { xwininfo -id "$window" -tree 2>/dev/null | awk '/ 840x468\+0\+0 /{id=$1} END{print id}'; }
+# "Night Drive" as it was made, for the second run: the first run's save must not serve it.
+cp "$(session_file_of "$night")" "$WORK/night-drive-as-made.ardour"
+
+ardour_pid=""
+trap 'stop_ardour; stop_started; [[ "${KV_KEEP_WORK:-0}" == 1 ]] || rm -rf "$WORK"' EXIT
+start_display
+
+find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
+millis() { date +%s%3N; }
+
+# Opens Ardour on session $1; sets $main (its window) and $session_file.
+main=""
+session_file=""
+start_ardour() {
+  local name=$1
+  session_file=$(session_file_of "$name")
+  "$ARDOUR_GUI" -n -a "$session_file" >"$WORK/ardour-${name// /-}.log" 2>&1 &
+  ardour_pid=$!
+  main=""
+  has_main_window() { main=$(find_window "$name - Ardour\$") && [[ -n "$main" ]]; }
+  wait_for 120 has_main_window || { tail -20 "$WORK/ardour-${name// /-}.log" >&2; fail "Ardour's window did not open"; }
+  echo "Ardour       window $main: $name"
+}
+stop_ardour() {
+  [[ -n "$ardour_pid" ]] || return 0
+  kill "$ardour_pid" 2>/dev/null || true
+  wait "$ardour_pid" 2>/dev/null || true
+  ardour_pid=""
+}
+
+# The mixer (its button in the toolbar), and the plug-in's window from a double click on it in the track's strip;
+# sets $window and $editor (the editor's own window: the innermost child of the plug-in window's size).
+window=""
 editor=""
-has_editor_window() { editor=$(editor_window) && [[ -n "$editor" ]]; }
-wait_for 30 has_editor_window || fail "the plug-in's window shows no editor"
-editor=$((editor))
-echo "editor       window $editor inside $window"
+open_editor() {
+  plugin_window() { find_window "^Audio 1: $plugin .*\\[VST3\\]\$"; }
+  has_plugin_window() { window=$(plugin_window) && [[ -n "$window" ]]; }
+  window=""
+  local attempt
+  for attempt in 1 2 3; do
+    xdotool mousemove --window "$main" 1326 72 click 1
+    xdotool mousemove --window "$main" 336 215 click --repeat 2 --delay 80 1
+    wait_for 10 has_plugin_window && break
+  done
+  [[ -n "$window" ]] || fail "the plug-in's window did not open from the mixer strip"
+  editor_window() { xwininfo -id "$window" -tree 2>/dev/null | awk '/ 840x468\+0\+0 /{id=$1} END{print id}'; }
+  has_editor_window() { editor=$(editor_window) && [[ -n "$editor" ]]; }
+  wait_for 30 has_editor_window || fail "the plug-in's window shows no editor"
+  editor=$((editor))
+  echo "editor       window $editor inside $window"
+}
+
+# Ardour saves the session from its window (Ctrl+S).
+save() {
+  local before
+  before=$(stat -c %.9Y "$session_file")
+  xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+s
+  saved() { [[ "$(stat -c %.9Y "$session_file")" != "$before" ]]; }
+  wait_for 30 saved || fail "Ardour did not save the session"
+}
+# Whether the plug-in's state in the saved session holds the text $1 (its bytes, in the base64 of Ardour's chunk).
+state_holds() { grep -o '<chunk>[^<]*</chunk>' "$session_file" | sed 's/<[^>]*>//g' | base64 -d 2>/dev/null | grep -aqF "$1"; }
+# Saves until the saved state holds $1, for at most $2 seconds; prints the time since $3 (milliseconds).
+save_until_state_holds() {
+  local name=$1 seconds=$2 since=$3
+  saved_with_name() { save && state_holds "$name"; }
+  wait_for "$seconds" saved_with_name || fail "no state saved within $seconds s holds \"$name\""
+  echo "saved        \"$name\" in the state $(($(millis) - since)) ms after $4"
+}
+# The plug-in's state as Lua reads it from the saved session: the project's name, and how it came (typed 1 or 0),
+# and the person's name when given.
+check_state() {
+  local project=$1 typed=$2 person=${3:-}
+  run_lua "$WORK/check.log" "check ok" "$here/lua/ardour_gui_check.lua" KV_SESSION_FILE="$session_file" \
+    KV_EXPECT_PROJECT="$project" KV_EXPECT_TYPED="$typed" KV_EXPECT_PERSON="$person" || true
+  grep -E '^(project name|person|FAIL)' "$WORK/check.log" || true
+  grep -q "^check ok" "$WORK/check.log" || { tail -20 "$WORK/check.log" >&2; fail "the saved state is not as expected"; }
+}
 
 focus() { xdotool getwindowfocus -f 2>/dev/null || echo 0; }
 editor_has_keyboard() { [[ "$(focus)" == "$editor" ]]; }
 ardour_has_keyboard() { [[ "$(focus)" != "$editor" && "$(focus)" != 0 ]]; }
 click() { xdotool mousemove --window "$editor" "$1" "$2" click 1; }
-# Clicks a field, types into its entry with the keyboard and confirms with Enter.
+# Clicks a field, types $4 into its entry with the keyboard (nothing: clears it) and confirms with Enter.
 type_into() {
-  local what=$1 x=$2 y=$3
+  local what=$1 x=$2 y=$3 typed=$4
   click "$x" "$y"
   wait_for 10 editor_has_keyboard || fail "the $what entry did not take the keyboard"
-  xdotool type --delay 20 "$text"
+  if [[ -n "$typed" ]]; then
+    xdotool type --delay 20 "$typed"
+  else
+    xdotool key BackSpace  # the entry opens with its text selected
+  fi
   xdotool key Return
   wait_for 10 ardour_has_keyboard || fail "the keyboard did not go back to Ardour after the $what entry"
-  echo "typed        $what"
+  echo "typed        $what \"$typed\""
 }
-type_into "project name" 650 135
+
+# 1. "Night Drive", the editor never opened: the wrapper ticks on its own thread (Ardour offers no run loop without
+#    an editor), and the project is named after Ardour's window all the same.
+start_ardour "$night"
+save_until_state_holds "$night" 60 "$(millis)" "Ardour's window showed"
+check_state "$night" 0
+stop_ardour
+
+# 2. "Night Drive" as it was made, the editor opened: the name is there as it opens; typed, then cleared, it gives
+#    way to Ardour's window again.
+cp "$WORK/night-drive-as-made.ardour" "$(session_file_of "$night")"
+start_ardour "$night"
+open_editor
+save_until_state_holds "$night" 2 "$(millis)" "the editor opened"
+check_state "$night" 0
+type_into "project name" 650 135 "Typed Over"
+save_until_state_holds "Typed Over" 30 "$(millis)" "the name was typed"
+type_into "project name" 650 135 ""
+save_until_state_holds "$night" 30 "$(millis)" "the name was cleared"
+check_state "$night" 0
+stop_ardour
+
+# 3. "Session Alpha": names typed, the keyboard handed back, the compact view in Ardour's wider window.
+start_ardour "$alpha"
+open_editor
+type_into "project name" 650 135 "$text"
 click 700 335  # SETTINGS
 click 300 99   # the TEAM tab
-type_into "person" 300 165
+type_into "person" 300 165 "$text"
 click 738 99   # CLOSE
 
-# The compact view: Ardour's plug-in window is wider than the 330 x 96 panel.
 click 778 55
 width() { xwininfo -id "$editor" | awk '/Width:/{print $2}'; }
 compact() { [[ "$(width)" != 840 ]]; }
@@ -159,13 +218,7 @@ if ((w > 331)); then
 fi
 click 305 25  # back to the full view
 
-# Ardour saves the session; the names typed are in the plug-in's state.
-before=$(stat -c %.9Y "$session_file")
-xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+s
-saved() { [[ "$(stat -c %.9Y "$session_file")" != "$before" ]]; }
-wait_for 30 saved || fail "Ardour did not save the session"
-run_lua "$WORK/check.log" "check ok" "$here/lua/ardour_gui_check.lua" KV_SESSION_FILE="$session_file" \
-  KV_EXPECT_TEXT="$text" || true
-grep -E '^(project name|person|FAIL)' "$WORK/check.log" || true
-grep -q "^check ok" "$WORK/check.log" || { tail -20 "$WORK/check.log" >&2; fail "the typed names are not in the saved state"; }
+save
+check_state "$text" 1 "$text"
+stop_ardour
 echo "result       ok"

@@ -61,3 +61,35 @@ scan_vst3() {
 cache_attribute() {
   sed -n 's/.*<VST3Info \(.*\)/\1/p' "$CACHE_FILE" | grep -o "$1=\"[^\"]*\"" | head -1 | sed 's/^[^=]*="\(.*\)"$/\1/'
 }
+
+# Waits up to $1 seconds for the command after it to succeed, trying every 0.1 s: a busy machine may take its time,
+# and no check waits a fixed time for something to have happened.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# The processes a check started (the newest first), and their ending: each is sent SIGTERM, then waited for.
+pids=()
+stop_started() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+
+# A display (Xvfb, 1400 x 900) and a window manager (openbox) of the check's own; sets DISPLAY.
+start_display() {
+  exec 3>"$WORK/display"
+  Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
+  pids=($! "${pids[@]}")
+  exec 3>&-
+  wait_for 30 test -s "$WORK/display" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -1 "$WORK/display")"
+  openbox --sm-disable >/dev/null 2>&1 &
+  pids=($! "${pids[@]}")
+  wait_for 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+}

@@ -252,7 +252,7 @@ class Vst3Concurrency : public ::testing::Test {
   kvhost::MainLoop loop_;
   kvhost::CallbackCounters counters_;
   // No run loop offered: each instance ticks on the wrapper's own thread.
-  kvhost::HostContext context_{loop_, "Raw Test Host", false, counters_};
+  kvhost::HostContext context_{loop_, "Raw Test Host", false, false, counters_};
 };
 
 TEST_F(Vst3Concurrency, InstancesCreatedFromManyThreadsAtOnceFormOneRegistry) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "clap_abi/ext/gui.h"
 #include "clap_abi/ext/params.h"
 #include "deliverables.h"
 #include "raw_module.h"
@@ -293,6 +294,24 @@ TEST_F(ClapEntryTest, ParameterTextsBothWays) {
     ASSERT_TRUE(params->valueToText(p, 8, 0, small, sizeof small));
     EXPECT_STREQ(small, "DD.");  // cut to the host's buffer
     EXPECT_FALSE(params->getValue(p, 12, &value));
+  }
+  entry_->deinit();
+}
+
+TEST_F(ClapEntryTest, TheGuiSaysTheHostMayNotResizeIt) {
+  ASSERT_TRUE(entry_->init(KV_CLAP_PATH));
+  {
+    RawClapInstance instance(factory_, host_.Get(), "com.tarvesk-audio.korvelin-free");
+    ASSERT_NE(instance.Get(), nullptr);
+    const auto* gui = instance.Ext<clap_abi::PluginGui>(clap_abi::kExtGui);
+    ASSERT_NE(gui, nullptr);
+    EXPECT_FALSE(gui->canResize(instance.Get()));
+    clap_abi::GuiResizeHints hints{true, true, true, 7, 9};
+    ASSERT_TRUE(gui->getResizeHints(instance.Get(), &hints)) << "an answer, as hosts (qtractor) ask for one";
+    EXPECT_FALSE(hints.canResizeHorizontally);
+    EXPECT_FALSE(hints.canResizeVertically);
+    EXPECT_FALSE(hints.preserveAspectRatio);
+    EXPECT_FALSE(gui->getResizeHints(instance.Get(), nullptr));
   }
   entry_->deinit();
 }

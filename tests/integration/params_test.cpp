@@ -36,8 +36,9 @@ const Expected kParams[12] = {
     {"Money budget", "", 0, 1000000, 0, 0, false, "0"},
 };
 
-// CLAP keeps the parameters' own "cannot be automated"; VST3 marks all automatable, since VST3 hosts list only those.
-TEST_P(ParamsTest, TwelveParametersWithTheirDefinitionsAutomatableInVst3Only) {
+// Both formats mark all twelve automatable, whatever the parameters' own "cannot be automated" says: VST3 hosts
+// (Ardour) and CLAP hosts (qtractor) list only automatable parameters.
+TEST_P(ParamsTest, TwelveParametersWithTheirDefinitionsAllAutomatable) {
   Load();
   auto instance = Create();
   const std::vector<kvhost::ParamInfo> params = instance->Params();
@@ -62,7 +63,7 @@ TEST_P(ParamsTest, TwelveParametersWithTheirDefinitionsAutomatableInVst3Only) {
       EXPECT_EQ(p.text, *e.unit != 0 ? std::string(e.text) + " " + e.unit : std::string(e.text));
       EXPECT_EQ((p.flags & clap_abi::kParamIsStepped) != 0, e.steps > 0);
       EXPECT_EQ((p.flags & clap_abi::kParamIsEnum) != 0, e.list);
-      EXPECT_EQ(p.flags & clap_abi::kParamIsAutomatable, 0u);
+      EXPECT_EQ(p.flags & ~(clap_abi::kParamIsStepped | clap_abi::kParamIsEnum), clap_abi::kParamIsAutomatable);
       EXPECT_DOUBLE_EQ(p.defaultValue, e.def);
     }
   }

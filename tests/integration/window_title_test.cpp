@@ -1,7 +1,8 @@
 // The project name from the DAW's main window, through the real deliverables on a private X server: titles in the
-// encodings X clients use, many instances beside a busy desktop on one kept connection, and no X from the
-// wrapper's own idle thread (only the host's threads use the window system; ThreadSanitizer watches the host's own
-// connects beside the plug-in's ticks).
+// encodings X clients use, many instances beside a busy desktop on one kept connection, the window system asked on
+// the plug-in's title thread only (never on the host's threads or the wrapper's idle thread, never through libXau;
+// ThreadSanitizer watches the host's own connects beside it), and a host that offers its run loop only through the
+// editor's frame, as Ardour 7 does.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -15,6 +16,8 @@
 
 #include "deliverables.h"
 #include "process_info.h"
+#include "x11_parent.h"
+#include "x_client_calls.h"
 #include "xvfb_display.h"
 
 namespace integration {
@@ -91,22 +94,66 @@ TEST_P(WindowTitleTest, ManyInstancesBesideABusyDesktopShareOneKeptConnection) {
   EXPECT_EQ(testing_support::OpenSockets(), afterFirstLookup);
 }
 
-TEST_P(WindowTitleTest, TheWrappersOwnIdleThreadLeavesXToTheHost) {
+TEST_P(WindowTitleTest, TheTitleThreadAloneAsksTheWindowSystemAndNeverThroughLibXau) {
   ASSERT_TRUE(display_.AddOwnWindow("Host - Not From Our Thread", 900, 600));
-  const std::set<std::string> before = testing_support::OpenSockets();
-  Load(Options(/*offerRunLoop=*/false));
-  auto instance = Create();
-  // The host's main thread connects to the server, as a host's toolkit does, while the plug-in ticks on its own.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-  int connects = 0;
-  while (std::chrono::steady_clock::now() < end) {
-    xcb_connection_t* c = xcb_connect(display_.Name().c_str(), nullptr);
-    connects += xcb_connection_has_error(c) == 0 ? 1 : 0;
-    xcb_disconnect(c);
+  for (const bool offerRunLoop : {false, true}) {
+    SCOPED_TRACE(offerRunLoop ? "ticks on the host's timers" : "ticks on the wrapper's own thread");
+    Load(Options(offerRunLoop));
+    auto instance = Create();
+    testing_support::ResetXClientCalls();
+    // The host's main thread connects to the server, as a host's toolkit does (through libXau), while the plug-in
+    // ticks and looks the title up.
+    int connects = 0;
+    const bool named = RunLoopUntil([&] {
+      xcb_connection_t* c = xcb_connect(display_.Name().c_str(), nullptr);
+      connects += xcb_connection_has_error(c) == 0 ? 1 : 0;
+      xcb_disconnect(c);
+      return SavedState(*instance).projectName == "Not From Our Thread";
+    });
+    EXPECT_TRUE(named) << SavedState(*instance).projectName;
+    EXPECT_GT(connects, 0);
+    const testing_support::XClientCalls calls = testing_support::RecordedXClientCalls();
+    // The host's own connects are seen (through libXau); the plug-in's are one connection without it.
+    EXPECT_GT(calls.xauLookups.size(), 0u);
+    EXPECT_LE(testing_support::CallsFromOtherThreads(calls.connects), 1) << "one connection of the plug-in's own";
+    EXPECT_EQ(testing_support::CallsFromOtherThreads(calls.xauLookups), 0) << "libXau asked by the plug-in";
+    instance.reset();
+    module_.reset();
   }
-  EXPECT_GT(connects, 0);
-  EXPECT_EQ(testing_support::OpenSockets(), before) << "the plug-in opened an X connection from its own thread";
-  EXPECT_EQ(SavedState(*instance).projectName, "");
+}
+
+TEST_P(WindowTitleTest, AsInArdourTheNameFollowsTheWindowWithTheEditorClosedAndOpen) {
+  if (!IsVst3()) GTEST_SKIP() << "a VST3 host's run loop";
+  kvhost::HostOptions options = Options();
+  options.runLoopThroughFrameOnly = true;
+  options.hostName = "Ardour";
+  Load(options);
+  ASSERT_TRUE(display_.AddOwnWindow("Night Drive - Ardour", 1200, 800));
+  auto instance = Create();
+  // No run loop in the host context: the wrapper ticks on its own thread, and the title still names the project.
+  EXPECT_TRUE(RunLoopUntil([&] { return SavedState(*instance).projectName == "Night Drive"; }))
+      << SavedState(*instance).projectName;
+  EXPECT_EQ(module_->Counts().timersRegistered, 0u);
+
+  // The editor's frame offers a run loop (that answers QueryInterface for nothing of its own): the frame's timer and
+  // the idle tick move there, and the name follows the window on the host's thread.
+  kvhost::X11Parent parent(840, 468, "Audio 1: QV Korvelin Free");
+  ASSERT_TRUE(parent.Ok());
+  std::string error;
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(instance->OpenEditor(parent.Id(), [&parent](int w, int h) { parent.Resize(w, h); }, &width, &height,
+                                   &error))
+      << error;
+  EXPECT_EQ(module_->Counts().timersRegistered, 2u) << "the frame's timer and the idle tick";
+  ASSERT_TRUE(display_.AddOwnWindow("*Night Drive 2 - Ardour", 1300, 850));
+  EXPECT_TRUE(RunLoopUntil([&] { return SavedState(*instance).projectName == "Night Drive 2"; }))
+      << SavedState(*instance).projectName;
+  instance->CloseEditor();
+  // Closed again: back on the wrapper's own thread, still following the window.
+  ASSERT_TRUE(display_.AddOwnWindow("Night Drive 3 - Ardour", 1400, 900));
+  EXPECT_TRUE(RunLoopUntil([&] { return SavedState(*instance).projectName == "Night Drive 3"; }))
+      << SavedState(*instance).projectName;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WindowTitleTest, ::testing::Values(ClapDeliverable(), Vst3Deliverable()),

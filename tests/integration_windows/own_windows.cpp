@@ -18,15 +18,18 @@ const wchar_t* WindowClass() {
   return atom != 0 ? kClassName : nullptr;
 }
 
-HWND Make(const std::wstring& title, int x, int y, int width, int height) {
-  return CreateWindowExW(0, WindowClass(), title.c_str(), WS_OVERLAPPEDWINDOW, x, y, width, height, nullptr, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
+HWND Make(const std::wstring& title, int x, int y, int width, int height, DWORD style = 0) {
+  return CreateWindowExW(0, WindowClass(), title.c_str(), WS_OVERLAPPEDWINDOW | style, x, y, width, height, nullptr,
+                         nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 }  // namespace
 
+// A maximised window is made maximised and not shown: Wine leaves the resizing of a shown window to a window manager
+// and, with none, keeps its restored size, while a window made with WS_MAXIMIZE gets the work area at once, as on
+// Windows.
 OwnWindow::OwnWindow(const std::wstring& title, int width, int height, Show show, int x, int y)
-    : window_(Make(title, x, y, width, height)) {
+    : window_(Make(title, x, y, width, height, show == Show::kMaximised ? WS_MAXIMIZE : 0)) {
   if (window_ == nullptr) return;
   switch (show) {
     case Show::kNormal:
@@ -36,8 +39,6 @@ OwnWindow::OwnWindow(const std::wstring& title, int width, int height, Show show
       ShowWindow(window_, SW_SHOWMINIMIZED);
       break;
     case Show::kMaximised:
-      ShowWindow(window_, SW_SHOWMAXIMIZED);
-      break;
     case Show::kHidden:
       break;
   }
@@ -50,9 +51,10 @@ OwnWindow::~OwnWindow() {
 WindowChurn::WindowChurn(const std::wstring& title, int width, int height) {
   thread_ = std::thread([this, title, width, height] {
     while (!stop_.load()) {
+      // Hidden: they count all the same, and Wine maps and unmaps a shown window slowly (it waits for a window
+      // manager that may not be there).
       HWND window = Make(title, 40, 40, width, height);
       if (window != nullptr) {
-        ShowWindow(window, SW_SHOWNOACTIVATE);
         ++made_;
         DestroyWindow(window);
       }

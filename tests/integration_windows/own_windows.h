@@ -15,7 +15,8 @@ namespace winintegration {
 class OwnWindow {
  public:
   enum class Show { kNormal, kMinimised, kMaximised, kHidden };
-  // A window whose outer rectangle, restored, is width x height pixels at (x, y).
+  // A window whose outer rectangle, restored, is width x height pixels at (x, y). A maximised one is not shown (see
+  // own_windows.cpp); hidden windows count as well.
   OwnWindow(const std::wstring& title, int width, int height, Show show, int x = 20, int y = 20);
   ~OwnWindow();
   OwnWindow(const OwnWindow&) = delete;
@@ -27,8 +28,8 @@ class OwnWindow {
   HWND window_ = nullptr;
 };
 
-// [thread-safe] Makes and destroys titled windows of this process on a thread of its own, as fast as it can, from
-// construction until destruction: windows that die while someone enumerates them.
+// [thread-safe] Makes and destroys titled (hidden) windows of this process on a thread of its own, as fast as it can,
+// from construction until destruction: windows that die while someone enumerates them.
 class WindowChurn {
  public:
   WindowChurn(const std::wstring& title, int width, int height);

@@ -58,7 +58,7 @@ TEST_P(WindowTitleWindowsTest, TheLargestOwnWindowByTheRulesNamesTheProject) {
       {"a minimised window counts with its restored rectangle",
        {{L"Host - Small Visible", 800, 500, Show::kNormal}, {L"Host - Large Minimised", 1000, 700, Show::kMinimised}},
        "Large Minimised"},
-      {"a maximised window counts with its window rectangle",
+      {"a maximised window counts with its window rectangle (the work area), not its restored one",
        {{L"Host - Restored Larger", 1000, 700, Show::kNormal}, {L"Host - Maximised", 300, 200, Show::kMaximised}},
        "Maximised"},
       {"a hidden window counts",

@@ -1,16 +1,24 @@
 // Real top-level windows on a private Xvfb server, this process's among hundreds of other programs', read back the
-// way the plug-in reads them.
+// way the plug-in reads them: over a connection of its own, opened with the authority it reads itself, and for the
+// project name on the process's title thread only.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "platform/main_window.h"
-#include "platform/plugin_thread.h"
 #include "platform/window_title_text.h"
+#include "platform/x11_authority.h"
 #include "process_info.h"
+#include "wait_until.h"
+#include "x_client_calls.h"
 #include "xvfb_display.h"
 
 namespace {
@@ -24,27 +32,56 @@ WindowSpec Own(int width, int height) {
   return spec;
 }
 
-// Sets DISPLAY for the test's lifetime.
-class ScopedDisplay {
+// Sets an environment variable for the test's lifetime.
+class ScopedEnv {
  public:
-  explicit ScopedDisplay(const std::string& name) {
-    const char* previous = std::getenv("DISPLAY");
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    const char* previous = std::getenv(name);
     if (previous != nullptr) saved_ = previous;
     had_ = previous != nullptr;
-    setenv("DISPLAY", name.c_str(), 1);
+    setenv(name, value.c_str(), 1);
   }
-  ~ScopedDisplay() {
+  ~ScopedEnv() {
     if (had_) {
-      setenv("DISPLAY", saved_.c_str(), 1);
+      setenv(name_, saved_.c_str(), 1);
     } else {
-      unsetenv("DISPLAY");
+      unsetenv(name_);
     }
   }
 
  private:
+  const char* name_;
   std::string saved_;
   bool had_ = false;
 };
+
+class ScopedDisplay : public ScopedEnv {
+ public:
+  explicit ScopedDisplay(const std::string& name) : ScopedEnv("DISPLAY", name) {}
+};
+
+// Bytes of an authority file: each entry is its family, then address, display number, protocol and data, each a
+// big-endian 16-bit length before its bytes.
+std::string AuthorityEntry(std::uint16_t family, const std::string& address, const std::string& number,
+                           const std::string& name, const std::string& data) {
+  std::string bytes;
+  auto number16 = [&bytes](std::size_t n) {
+    bytes.push_back(static_cast<char>((n >> 8) & 0xFF));
+    bytes.push_back(static_cast<char>(n & 0xFF));
+  };
+  number16(family);
+  for (const std::string* field : {&address, &number, &name, &data}) {
+    number16(field->size());
+    bytes += *field;
+  }
+  return bytes;
+}
+
+std::string WriteFile(const std::string& name, const std::string& bytes) {
+  const std::string path = ::testing::TempDir() + name + "_" + std::to_string(getpid());
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
 
 TEST(X11Title, FindsThisProcesssWindowsAmongHundredsOverOneKeptConnection) {
   testing_support::XvfbDisplay server;
@@ -62,15 +99,6 @@ TEST(X11Title, FindsThisProcesssWindowsAmongHundredsOverOneKeptConnection) {
   server.Sync();
   const ScopedDisplay display(server.Name());
   const std::set<std::string> socketsBefore = testing_support::OpenSockets();
-
-  // The plug-in's own thread leaves X alone: no connection, no windows.
-  std::size_t onPluginThread = 1;
-  std::thread([&] {
-    const platform::ScopedPluginThread mark;
-    onPluginThread = platform::ListOwnX11Windows().size();
-  }).join();
-  EXPECT_EQ(onPluginThread, 0u);
-  EXPECT_EQ(testing_support::OpenSockets(), socketsBefore);
 
   const auto windows = platform::ListOwnX11Windows();
   ASSERT_EQ(windows.size(), 3u);
@@ -116,6 +144,128 @@ TEST(X11Title, TitlesInEveryEncodingBecomeUtf8OrNothing) {
   const auto windows = platform::ListOwnX11Windows();
   ASSERT_EQ(windows.size(), std::size(cases));
   for (std::size_t i = 0; i < windows.size(); ++i) EXPECT_EQ(windows[i].title, cases[i].title) << i;
+}
+
+TEST(SharedTitle, TheWindowSystemIsAskedOnTheTitleThreadOnlyAndNeverThroughLibXau) {
+  testing_support::XvfbDisplay server;
+  ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start (scripts/install-deps.sh installs xvfb)";
+  ASSERT_TRUE(server.AddOwnWindow("Host - First", 900, 600));
+  const ScopedDisplay display(server.Name());
+  testing_support::ResetXClientCalls();
+
+  // The caller gets no answer at once and asks again: the title thread answers meanwhile.
+  platform::ForgetSharedMainWindowTitle();
+  const double now = 500.0;
+  EXPECT_EQ(platform::SharedMainWindowTitle(now), std::nullopt);
+  std::optional<std::string> title;
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return (title = platform::SharedMainWindowTitle(now)).has_value(); }));
+  EXPECT_EQ(title.value_or("(none)"), "Host - First");
+  // Served from the one lookup for the period; the next period asks again.
+  ASSERT_TRUE(server.AddOwnWindow("Host - Larger", 1000, 700));
+  EXPECT_EQ(platform::SharedMainWindowTitle(now + 1.9).value_or("(none)"), "Host - First");
+  EXPECT_EQ(platform::SharedMainWindowTitle(now + 2.0), std::nullopt);
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return platform::SharedMainWindowTitle(now + 2.0) == "Host - Larger"; }));
+
+  const testing_support::XClientCalls calls = testing_support::RecordedXClientCalls();
+  EXPECT_EQ(calls.connects.size(), 1u) << "one connection, kept";
+  EXPECT_EQ(testing_support::CallsFromOtherThreads(calls.connects), 1) << "made on the title thread, not the caller's";
+  EXPECT_TRUE(calls.xauLookups.empty()) << "libXau asked " << calls.xauLookups.size() << " times";
+}
+
+TEST(SharedTitle, AForkedChildAsksNoMoreAndEndsWithoutWaitingForTheParentsThread) {
+  testing_support::XvfbDisplay server;
+  ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start (scripts/install-deps.sh installs xvfb)";
+  ASSERT_TRUE(server.AddOwnWindow("Host - Parent", 900, 600));
+  const ScopedDisplay display(server.Name());
+  platform::ForgetSharedMainWindowTitle();
+  const double now = 900.0;
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return platform::SharedMainWindowTitle(now) == "Host - Parent"; }));
+
+  // As a host's child whose exec failed: it asks once more (no answer, no lookup) and calls exit(), which ends the
+  // module's objects: the parent's title thread is not waited for, nor the shared X connection shut down.
+  testing_support::ResetXClientCalls();
+  const pid_t child = fork();
+  if (child == 0) {
+    const bool asked = platform::SharedMainWindowTitle(now + 10.0).has_value();
+    std::exit(asked ? 3 : 0);
+  }
+  ASSERT_GT(child, 0);
+  int status = -1;
+  const bool ended = testing_support::WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  EXPECT_TRUE(ended) << "the child hung at its end";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // The parent's connection still serves it, as it was.
+  ASSERT_TRUE(server.AddOwnWindow("Host - Parent Again", 1000, 700));
+  EXPECT_TRUE(testing_support::WaitUntil(
+      [&] { return platform::SharedMainWindowTitle(now + 2.0) == "Host - Parent Again"; }));
+  EXPECT_TRUE(testing_support::RecordedXClientCalls().connects.empty()) << "the parent had to connect anew";
+}
+
+TEST(X11Authority, TheCookieTheServerAsksForIsReadWithoutLibXau) {
+  const std::string cookie(16, '\x5A');
+  const std::string right = WriteFile("kv_xauth_right", AuthorityEntry(platform::kX11FamilyWild, "", "",
+                                                                       std::string(platform::kX11MitCookie), cookie));
+  const std::string wrong = WriteFile("kv_xauth_wrong", AuthorityEntry(platform::kX11FamilyWild, "", "",
+                                                                       std::string(platform::kX11MitCookie),
+                                                                       std::string(16, '\x11')));
+  std::optional<ScopedEnv> authority(std::in_place, "XAUTHORITY", right);
+  testing_support::XvfbDisplay server(right);
+  ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start with -auth";
+  ASSERT_TRUE(server.AddOwnWindow("Host - Locked", 900, 600));
+  const ScopedDisplay display(server.Name());
+  testing_support::ResetXClientCalls();
+
+  // A refused cookie gives no windows and no failure; the right one, on a new connection, gives them.
+  authority.emplace("XAUTHORITY", wrong);
+  EXPECT_TRUE(platform::ListOwnX11Windows().empty());
+  authority.emplace("XAUTHORITY", right);
+  EXPECT_EQ(platform::FindMainWindowTitle(), "Host - Locked");
+  EXPECT_TRUE(testing_support::RecordedXClientCalls().xauLookups.empty());
+  std::filesystem::remove(right);
+  std::filesystem::remove(wrong);
+}
+
+TEST(X11Authority, EntriesAreReadAndTheCookieChosenAsLibXauChoosesIt) {
+  using platform::X11Peer;
+  using namespace std::string_literals;
+  const std::string mit(platform::kX11MitCookie);
+  const std::string bytes = AuthorityEntry(platform::kX11FamilyLocal, "studio", "1", mit, "local-1") +
+                            AuthorityEntry(platform::kX11FamilyLocal, "studio", "0", "XDM-AUTHORIZATION-1", "xdm") +
+                            AuthorityEntry(platform::kX11FamilyLocal, "studio", "0", mit, "local-0") +
+                            AuthorityEntry(platform::kX11FamilyInternet, "\x0A\x00\x00\x05"s, "0", mit, "net-0") +
+                            AuthorityEntry(platform::kX11FamilyLocal, "other", "", mit, "other-any") +
+                            AuthorityEntry(platform::kX11FamilyWild, "", "7", mit, "wild-7");
+  const auto entries = platform::ParseX11Authority(bytes);
+  ASSERT_EQ(entries.size(), 6u);
+  EXPECT_EQ(entries[3].address, "\x0A\x00\x00\x05"s);
+  // A cut-off entry ends the list; what came before it stays.
+  EXPECT_EQ(platform::ParseX11Authority(bytes + std::string("\x01\x00\x00\x05" "ab", 6)).size(), 6u);
+  EXPECT_TRUE(platform::ParseX11Authority(std::string("\x01", 1)).empty());
+
+  struct Case {
+    std::vector<X11Peer> peers;
+    const char* number;
+    const char* data;  // nullptr: none
+  };
+  const Case cases[] = {
+      {{{platform::kX11FamilyLocal, "studio"}}, "0", "local-0"},  // the XDM entry before it is passed over
+      {{{platform::kX11FamilyLocal, "studio"}}, "1", "local-1"},
+      {{{platform::kX11FamilyLocal, "studio"}}, "2", nullptr},
+      {{{platform::kX11FamilyLocal, "other"}}, "2", "other-any"},  // an empty number serves every display
+      {{{platform::kX11FamilyInternet6, std::string(16, '\0')}, {platform::kX11FamilyInternet, "\x0A\x00\x00\x05"s}},
+       "0",
+       "net-0"},
+      {{{platform::kX11FamilyInternet, "\x0A\x00\x00\x06"s}}, "7", "wild-7"},  // the wildcard serves every address
+      {{}, "7", "wild-7"},
+  };
+  for (const Case& c : cases) {
+    const auto found = platform::FindX11Cookie(entries, c.peers, c.number);
+    EXPECT_EQ(found ? found->data : std::string("(none)"), c.data != nullptr ? c.data : "(none)") << c.number;
+  }
 }
 
 TEST(TitleToUtf8, AcceptsOnlyWellFormedUtf8AndConvertsLatin1) {

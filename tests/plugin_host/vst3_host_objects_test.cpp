@@ -60,7 +60,7 @@ TEST(HostParameterChanges, OneQueuePerParameterWithSortedPointsAndAFixedCapacity
 TEST(HostMessage, AttributesKeepTheirTypeAndStringsAreCutToTheBufferInBytes) {
   MainLoop loop;
   CallbackCounters counters;
-  HostContext context(loop, "Host", true, counters);
+  HostContext context(loop, "Host", true, false, counters);
   void* object = nullptr;
   ASSERT_EQ(context.CreateInstance(IMessage::kIid.data(), IMessage::kIid.data(), &object), kResultOk);
   auto* message = static_cast<IMessage*>(object);
@@ -95,7 +95,7 @@ class CountingTimer final : public ITimerHandler {
 TEST(HostContext, RunLoopKeepsHandlersReferencedWhileRegisteredAndIsOfferedOnlyWhenAsked) {
   MainLoop loop;
   CallbackCounters counters;
-  HostContext context(loop, "Host", true, counters);
+  HostContext context(loop, "Host", true, false, counters);
   void* runLoopObject = nullptr;
   ASSERT_EQ(context.QueryInterface(IRunLoop::kIid.data(), &runLoopObject), kResultOk);
   auto* runLoop = static_cast<IRunLoop*>(runLoopObject);
@@ -110,7 +110,7 @@ TEST(HostContext, RunLoopKeepsHandlersReferencedWhileRegisteredAndIsOfferedOnlyW
   EXPECT_EQ(runLoop->UnregisterTimer(&timer), kInvalidArgument);
   runLoop->Release();
 
-  HostContext without(loop, "Host", false, counters);
+  HostContext without(loop, "Host", false, false, counters);
   void* none = &timer;
   EXPECT_EQ(without.QueryInterface(IRunLoop::kIid.data(), &none), kNoInterface);
   EXPECT_EQ(none, nullptr);
@@ -119,6 +119,18 @@ TEST(HostContext, RunLoopKeepsHandlersReferencedWhileRegisteredAndIsOfferedOnlyW
   char16_t name[128];
   EXPECT_EQ(static_cast<IHostApplication*>(app)->GetName(name), kResultOk);
   EXPECT_EQ(Utf16ToUtf8(name, 128), "Host");
+
+  // As Ardour 7: no run loop from the context; the frame hands one out that answers no QueryInterface for itself.
+  HostContext frameOnly(loop, "Host", true, true, counters);
+  EXPECT_EQ(frameOnly.QueryInterface(IRunLoop::kIid.data(), &none), kNoInterface);
+  HostPlugFrame frame(frameOnly);
+  void* fromFrame = nullptr;
+  ASSERT_EQ(frame.QueryInterface(IRunLoop::kIid.data(), &fromFrame), kResultOk);
+  auto* frameLoop = static_cast<IRunLoop*>(fromFrame);
+  EXPECT_EQ(frameLoop->QueryInterface(IRunLoop::kIid.data(), &none), kNoInterface);
+  ASSERT_EQ(frameLoop->RegisterTimer(&timer, 10), kResultOk);
+  EXPECT_EQ(frameLoop->UnregisterTimer(&timer), kResultOk);
+  frameLoop->Release();
 }
 
 }  // namespace

@@ -6,12 +6,23 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
-pid_t SpawnXvfb(const char* display, int displayFd) {
+pid_t SpawnXvfb(const char* display, int displayFd, const char* authorityFile) {
   const pid_t parent = getpid();
   const std::string fd = std::to_string(displayFd);
+  std::vector<const char*> args = {"Xvfb"};
+  if (display != nullptr) args.push_back(display);
+  for (const char* arg : {"-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x800x24"}) {
+    args.push_back(arg);
+  }
+  if (authorityFile != nullptr) {
+    args.push_back("-auth");
+    args.push_back(authorityFile);
+  }
+  args.push_back(nullptr);
   const pid_t pid = fork();
   if (pid != 0) return pid;
   prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -22,13 +33,7 @@ pid_t SpawnXvfb(const char* display, int displayFd) {
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
   }
-  if (display != nullptr) {
-    execlp("Xvfb", "Xvfb", display, "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x800x24",
-           static_cast<char*>(nullptr));
-  } else {
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x800x24",
-           static_cast<char*>(nullptr));
-  }
+  execvp("Xvfb", const_cast<char* const*>(args.data()));
   _exit(127);
 }
 

@@ -7,7 +7,8 @@
 
 namespace testing_support {
 
-// display: ":N" for a fixed number, or nullptr to let the server pick a free one. Returns the child's pid, or -1.
-pid_t SpawnXvfb(const char* display, int displayFd);
+// display: ":N" for a fixed number, or nullptr to let the server pick a free one. authorityFile: an X authority file
+// whose cookies the server asks every client for, or nullptr for none. Returns the child's pid, or -1.
+pid_t SpawnXvfb(const char* display, int displayFd, const char* authorityFile = nullptr);
 
 }  // namespace testing_support

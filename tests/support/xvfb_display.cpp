@@ -12,22 +12,22 @@
 
 namespace testing_support {
 
-XvfbDisplay::XvfbDisplay() {
+XvfbDisplay::XvfbDisplay(const std::string& authorityFile) {
   // Display numbers of our own, away from the low ones other tests' servers pick, so that servers started at the same
   // moment by tests running in parallel do not take each other's number; a number in use makes the server exit, and
   // the next one is tried. Each server of a process gets a new name: a plug-in module that stays loaded must not take
   // the next test's server for the one it already knew.
   static int made = 0;
   const int first = getpid() * 7 + 13 * made++;
-  for (int attempt = 0; attempt < 8 && name_.empty(); ++attempt) Start(300 + (first + attempt * 101) % 600);
+  for (int attempt = 0; attempt < 8 && name_.empty(); ++attempt) Start(300 + (first + attempt * 101) % 600, authorityFile);
 }
 
-void XvfbDisplay::Start(int number) {
+void XvfbDisplay::Start(int number, const std::string& authorityFile) {
   int fds[2];
   if (pipe(fds) != 0) return;
   const std::string display = std::string(":").append(std::to_string(number));
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-  const pid_t pid = SpawnXvfb(display.c_str(), fds[1]);
+  const pid_t pid = SpawnXvfb(display.c_str(), fds[1], authorityFile.empty() ? nullptr : authorityFile.c_str());
   close(fds[1]);
   char buffer[32] = {};
   const ssize_t got = pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;

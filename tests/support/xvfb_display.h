@@ -23,7 +23,9 @@ struct WindowSpec {
 
 class XvfbDisplay {
  public:
-  XvfbDisplay();
+  // authorityFile: an X authority file whose cookie the server asks every client for (this helper's own connection
+  // finds it through XAUTHORITY, which the caller sets); empty for a server that asks none.
+  explicit XvfbDisplay(const std::string& authorityFile = {});
   ~XvfbDisplay();
   XvfbDisplay(const XvfbDisplay&) = delete;
   XvfbDisplay& operator=(const XvfbDisplay&) = delete;
@@ -39,7 +41,7 @@ class XvfbDisplay {
   bool AddOtherProgramsWindows(int count);
 
  private:
-  void Start(int number);
+  void Start(int number, const std::string& authorityFile);
   xcb_atom_t Atom(const char* name);
 
   int pid_ = -1;

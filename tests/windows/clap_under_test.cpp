@@ -64,6 +64,8 @@ class ClapUnderTest final : public PluginUnderTest {
     timers_ =
         static_cast<const clap_abi::PluginTimerSupport*>(plugin_->getExtension(plugin_, clap_abi::kExtTimerSupport));
     if (gui_ == nullptr || params_ == nullptr || state_ == nullptr) return error = "an extension is missing", false;
+    // Windows has no X connection for a host to watch.
+    if (plugin_->getExtension(plugin_, "clap.posix-fd-support") != nullptr) return error = "posix-fd-support", false;
     return true;
   }
 
@@ -110,6 +112,10 @@ class ClapUnderTest final : public PluginUnderTest {
     if (!state_->save(plugin_, &out)) bytes.clear();
     return bytes;
   }
+
+  HMODULE Module() const override { return module_; }
+  bool HostWheel(float) override { return false; }        // CLAP has no such call
+  bool HostSetsSize(int, int) override { return false; }  // the editor cannot be resized: set_size is refused
 
   bool LoadState(const std::vector<std::uint8_t>& bytes) override {
     struct Reader {

@@ -1,13 +1,19 @@
 // The editor of each Windows deliverable in a host's window under Wine, opened through the real ABI of the built DLL
 // (CLAP "win32" with and without the host's timer-support, VST3 IPlugView on "HWND") and used with real input
 // (SendInput): the start/stop button, the pointer's shapes, the compact/full switch, the corner grip and its scale
-// limits, the wheel, typing into an entry (a surrogate pair included) with Enter, Escape, a click elsewhere and a
-// real loss of the focus; and the idle tick running on the host's UI thread, from its message loop only.
+// limits, repainting, a larger window given by the host, the wheel (and VST3's onWheel), typing into an entry (a
+// surrogate pair included) with Enter, Escape, a click elsewhere and a real loss of the focus; and the idle tick
+// running on the host's UI thread, from its message loop only, with no thread of the plug-in's own.
 //
-// Where Wine differs from Windows: Wine gives the wheel to the window with the keyboard focus, Windows 10 and later to
-// the window under the pointer; the test host hands it on as Windows would have delivered it (see win32_test_host.h).
+// What these runs cannot show of Windows: Wine draws through X without a window manager and at 96 DPI (the window
+// keeps the host's pixels either way, but no scaled host is tried); typed characters arrive as VK_PACKET units
+// (KEYEVENTF_UNICODE), not through a keyboard layout, dead keys or an IME; no real host's accelerator table or dialog
+// manager sits in the message loop (WM_GETDLGCODE is answered but not exercised); and Wine gives the wheel to the
+// window under the pointer, as Windows 10 does by default, so a host that gets the wheel itself is shown through
+// VST3's onWheel only.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -27,7 +33,8 @@ constexpr POINT kProjectName{650, 135};
 constexpr POINT kCompactSwitch{778, 55};
 constexpr POINT kFullSwitch{305, 25};
 constexpr POINT kWorkLogTab{200, 99};
-constexpr POINT kNothing{300, 200};  // the display, which takes no clicks
+constexpr POINT kNothing{300, 200};         // the display, which takes no clicks
+constexpr std::uint32_t kPanel = 0x111317;  // the panel's background
 
 enum class Format { kClapHostTimers, kClapNoTimers, kVst3 };
 
@@ -41,13 +48,30 @@ std::string Built(const char* variable) {
   return value != nullptr ? value : "";
 }
 
-int ThreadsOfThisProcess() {
+// Threads of this process that started in `module`'s code: a thread of the plug-in's own.
+int ThreadsStartedIn(HMODULE module) {
+  using QueryThread = LONG(WINAPI*)(HANDLE, int, PVOID, ULONG, PULONG);
+  const auto query = reinterpret_cast<QueryThread>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const BYTE*>(module) + dos->e_lfanew);
+  const auto begin = reinterpret_cast<std::uintptr_t>(module);
+  const std::uintptr_t end = begin + nt->OptionalHeader.SizeOfImage;
   const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
   THREADENTRY32 entry{};
   entry.dwSize = sizeof entry;
   int count = 0;
   for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+    if (entry.th32OwnerProcessID != GetCurrentProcessId()) continue;
+    const HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+    if (thread == nullptr) continue;
+    std::uintptr_t start = 0;
+    constexpr int kThreadQuerySetWin32StartAddress = 9;
+    if (query(thread, kThreadQuerySetWin32StartAddress, &start, sizeof start, nullptr) == 0 && start >= begin &&
+        start < end) {
+      ++count;
+    }
+    CloseHandle(thread);
   }
   CloseHandle(snapshot);
   return count;
@@ -64,7 +88,6 @@ class EditorWindowWineTest : public ::testing::TestWithParam<Case> {
     const std::string vst3 = Built("KV_WIN_VST3_DLL");
     ASSERT_FALSE(clap.empty() || vst3.empty()) << "KV_WIN_CLAP and KV_WIN_VST3_DLL name the built DLLs";
     host_ = std::make_unique<TestHost>();
-    threadsBefore_ = ThreadsOfThisProcess();
     switch (GetParam().format) {
       case Format::kClapHostTimers:
         plugin_ = LoadClap(clap, true, *host_);
@@ -119,13 +142,15 @@ class EditorWindowWineTest : public ::testing::TestWithParam<Case> {
 
   // Opens the project-name entry with a click and waits until the editor holds the keyboard.
   void OpenNameEntry() {
-    ClickAt(kProjectName);
+    // Each click lands elsewhere on the field, so that two in a row never make a double click.
+    nameClickX_ += 20;
+    Click(Editor(), nameClickX_, kProjectName.y);
     ASSERT_TRUE(host_->Until([&] { return GetFocus() == Editor(); })) << "the entry never took the keyboard";
   }
 
   std::unique_ptr<TestHost> host_;
   std::unique_ptr<PluginUnderTest> plugin_;
-  int threadsBefore_ = 0;
+  int nameClickX_ = 610;
 };
 
 TEST_P(EditorWindowWineTest, OpensAsAChildOfTheHostsWindowAndTakesTheMouse) {
@@ -164,16 +189,51 @@ TEST_P(EditorWindowWineTest, OpensAsAChildOfTheHostsWindowAndTakesTheMouse) {
   ASSERT_TRUE(host_->Until([&] { return EditorIs(840, 468); }));
 
   // The corner grip scales the editor, between 0.75 and 2.0.
-  Drag(Editor(), 829, 457, 829 + 210, 457 + 117);
+  host_->Drag(Editor(), 829, 457, 829 + 210, 457 + 117);
   EXPECT_TRUE(host_->Until([&] { return EditorIs(1050, 585); })) << ClientSize(Editor()).cx;
-  Drag(Editor(), 1050 - 11, 585 - 11, 1900, 1100);
-  EXPECT_TRUE(host_->Until([&] { return EditorIs(1680, 936); })) << ClientSize(Editor()).cx;
-  Drag(Editor(), 1680 - 11, 936 - 11, 100, 50);
+  host_->Drag(Editor(), 1050 - 11, 585 - 11, 100, 50);
   EXPECT_TRUE(host_->Until([&] { return EditorIs(630, 351); })) << ClientSize(Editor()).cx;
   EXPECT_EQ(plugin_->resizes.back(), std::make_pair(630, 351));
 
+  // What the window shows comes back whole when it is painted again (WM_PAINT blits the DIB).
+  const std::vector<std::uint32_t> shown = Pixels(Editor(), 0, 0, 630, 351);
+  RedrawWindow(Editor(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(Pixels(Editor(), 0, 0, 630, 351), shown);
+
+  // A VST3 host gives the window a larger size of its own: the window takes it, the editor stays at the top left at
+  // its size and the panel's background fills the rest; the window neither fights it nor asks again.
+  if (plugin_->HostSetsSize(700, 400)) {
+    const std::size_t asked = plugin_->resizes.size();
+    ASSERT_TRUE(host_->Until([&] { return EditorIs(700, 400); }));
+    EXPECT_TRUE(
+        host_->Until([&] { return Pixels(Editor(), 640, 360, 50, 30) == std::vector<std::uint32_t>(1500, kPanel); }));
+    EXPECT_EQ(Pixels(Editor(), 0, 0, 630, 351), shown);
+    host_->Pump(200);
+    EXPECT_TRUE(EditorIs(700, 400));
+    EXPECT_EQ(plugin_->resizes.size(), asked);
+  }
+
+  // The largest scale, reached downwards (the pointer stops at the screen's edge; 1024 pixels of height suffice).
+  ASSERT_GE(GetSystemMetrics(SM_CYSCREEN), 1000) << "the test's screen is too small for scale 2";
+  host_->Drag(Editor(), 630 - 11, 351 - 11, 1900, 1900);
+  EXPECT_TRUE(host_->Until([&] { return EditorIs(1680, 936); })) << ClientSize(Editor()).cx;
+  EXPECT_EQ(plugin_->resizes.back(), std::make_pair(1680, 936));
+
   plugin_->CloseEditor();
   EXPECT_EQ(Editor(), nullptr) << "the editor's window goes with the editor";
+}
+
+// Some hosts destroy their window, and the editor's child with it, before they close the editor.
+TEST_P(EditorWindowWineTest, AHostThatDestroysItsWindowFirstStillClosesTheEditor) {
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  ClickAt(kStartStop);
+  ASSERT_TRUE(host_->Until([&] { return plugin_->TimerRunning() > 0.5; }));
+  DestroyWindow(host_->Container());
+  host_->Pump(300);  // idle ticks with the editor's window gone
+  plugin_->CloseEditor();
+  host_->Pump(100);
+  EXPECT_GT(plugin_->TimerRunning(), 0.5);
+  EXPECT_GT(Saved().WorkLogSeconds(), 0.0) << "the instance went on counting";
 }
 
 TEST_P(EditorWindowWineTest, AnEntryHoldsTheKeyboardUntilEnterEscapeAClickElsewhereOrARealFocusLoss) {
@@ -204,6 +264,17 @@ TEST_P(EditorWindowWineTest, AnEntryHoldsTheKeyboardUntilEnterEscapeAClickElsewh
   ASSERT_TRUE(host_->Until([&] { return GetFocus() == hostFocus; }));
   EXPECT_EQ(Saved().projectName, "Kept");
 
+  // A host that takes the keyboard back to its own window right after the click: the entry takes it again.
+  host_->pullsFocusBack = true;
+  ASSERT_NO_FATAL_FAILURE(OpenNameEntry());
+  host_->Pump(300);
+  ASSERT_EQ(GetFocus(), Editor()) << "the host's pull after the click ended the entry";
+  TypeUnits(u"Held");
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(host_->Until([&] { return GetFocus() == hostFocus; }));
+  EXPECT_EQ(Saved().projectName, "Held");
+  host_->pullsFocusBack = false;
+
   // Another window of the host takes the keyboard with a click: what was typed is kept, the keyboard stays there.
   ASSERT_NO_FATAL_FAILURE(OpenNameEntry());
   TypeUnits(u"Mixed");
@@ -221,6 +292,8 @@ TEST_P(EditorWindowWineTest, TheWheelScrollsTheWorkLog) {
   ClickAt(kSettingsButton);
   host_->Pump(200);
   ClickAt(kWorkLogTab);
+  // The pointer rests on the rows (the row under it is highlighted) before and after the wheel turns.
+  MoveTo(Editor(), 400, 240);
   auto rows = [&] { return Pixels(Editor(), 60, 150, 600, 170); };
   std::vector<std::uint32_t> before;
   ASSERT_TRUE(host_->Until([&] {
@@ -231,7 +304,15 @@ TEST_P(EditorWindowWineTest, TheWheelScrollsTheWorkLog) {
   Wheel(Editor(), 400, 240, -1);
   ASSERT_TRUE(host_->Until([&] { return rows() != before; })) << "the rows did not scroll";
   Wheel(Editor(), 400, 240, 1);
-  EXPECT_TRUE(host_->Until([&] { return rows() == before; })) << "the rows did not scroll back";
+  ASSERT_TRUE(host_->Until([&] { return rows() == before; })) << "the rows did not scroll back";
+
+  // A VST3 host may pass the wheel on through the view.
+  if (GetParam().format == Format::kVst3) {
+    ASSERT_TRUE(plugin_->HostWheel(-1.0f));
+    ASSERT_TRUE(host_->Until([&] { return rows() != before; })) << "onWheel did not scroll";
+    ASSERT_TRUE(plugin_->HostWheel(1.0f));
+    EXPECT_TRUE(host_->Until([&] { return rows() == before; }));
+  }
 }
 
 TEST_P(EditorWindowWineTest, TheIdleTickRunsOnTheHostsUiThreadFromItsMessageLoop) {
@@ -259,7 +340,7 @@ TEST_P(EditorWindowWineTest, TheIdleTickRunsOnTheHostsUiThreadFromItsMessageLoop
   // The loop runs again: the next full step hands over the whole time since the last one.
   host_->Pump(400);
   EXPECT_GT(Saved().WorkLogSeconds() - asleep, 1.0);
-  EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore_) << "a thread was left running";
+  EXPECT_EQ(ThreadsStartedIn(plugin_->Module()), 0) << "the plug-in runs a thread of its own";
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EditorWindowWineTest,

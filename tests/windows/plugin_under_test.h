@@ -25,6 +25,13 @@ class PluginUnderTest {
   virtual bool AcceptsX11() = 0;
   virtual double TimerRunning() = 0;
   virtual std::vector<std::uint8_t> SaveState() = 0;
+  // A wheel turn the host passes on (VST3 IPlugView::onWheel), in notches; false when taken by nothing.
+  virtual bool HostWheel(float notches) = 0;
+  // The host gives the editor's window a size of its own (VST3 onSize, after resizing its container); false when the
+  // format has no such call.
+  virtual bool HostSetsSize(int width, int height) = 0;
+  // The loaded DLL.
+  virtual HMODULE Module() const = 0;
   virtual bool LoadState(const std::vector<std::uint8_t>& bytes) = 0;
 
   // The sizes the plug-in asked the host for, in order.

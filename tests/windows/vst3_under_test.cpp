@@ -1,6 +1,5 @@
 // The VST3 DLL in a minimal Windows host: InitDll, GetPluginFactory, the class's IComponent and IEditController, and
-// its IPlugView attached to the host's container as "HWND" under a frame that resizes the container. The wheel the
-// host window gets over the editor is handed on through IPlugView::onWheel, as Windows hosts do.
+// its IPlugView attached to the host's container as "HWND" under a frame that resizes the container.
 #include <algorithm>
 #include <cstring>
 
@@ -137,15 +136,11 @@ class Vst3UnderTest final : public PluginUnderTest {
     host_.ResizeContainer(size.right - size.left, size.bottom - size.top);
     view_->SetFrame(&frame_);
     if (view_->Attached(host_.Container(), kPlatformTypeHwnd) != kResultOk) return error = "attached failed", false;
-    host_.forwardWheel = [this](float notches) {
-      if (view_ != nullptr) view_->OnWheel(notches);
-    };
     return true;
   }
 
   void CloseEditor() override {
     if (view_ == nullptr) return;
-    host_.forwardWheel = nullptr;
     view_->Removed();
     view_->SetFrame(nullptr);
     view_->Release();
@@ -166,6 +161,15 @@ class Vst3UnderTest final : public PluginUnderTest {
     if (component_->GetState(&stream) != kResultOk) return {};
     return stream.bytes;
   }
+
+  HMODULE Module() const override { return module_; }
+  bool HostSetsSize(int width, int height) override {
+    if (view_ == nullptr) return false;
+    host_.ResizeContainer(width, height);
+    ViewRect rect{0, 0, width, height};
+    return view_->OnSize(&rect) == kResultOk;
+  }
+  bool HostWheel(float notches) override { return view_ != nullptr && view_->OnWheel(notches) == kResultTrue; }
 
   bool LoadState(const std::vector<std::uint8_t>& bytes) override {
     MemoryStream stream;

@@ -8,6 +8,7 @@ namespace wintest {
 namespace {
 
 constexpr wchar_t kHostClass[] = L"KorvelinTestHost";
+constexpr UINT kTakeFocusBack = WM_APP + 1;
 
 void SendMouse(DWORD flags, LONG x = 0, LONG y = 0, DWORD data = 0) {
   INPUT input{};
@@ -78,21 +79,17 @@ LRESULT CALLBACK TestHost::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPA
     host->onTimer(wParam);
     return 0;
   }
+  if (host != nullptr && message == WM_PARENTNOTIFY && LOWORD(wParam) == WM_LBUTTONDOWN && hwnd == host->top_ &&
+      host->pullsFocusBack) {
+    PostMessageW(hwnd, kTakeFocusBack, 0, 0);
+  }
+  if (message == kTakeFocusBack) {
+    SetFocus(hwnd);
+    return 0;
+  }
   if (host != nullptr && message == WM_LBUTTONDOWN && hwnd == host->mixer_) {
     SetFocus(hwnd);  // a host's control takes the keyboard when clicked
     return 0;
-  }
-  if (host != nullptr && message == WM_MOUSEWHEEL && hwnd == host->top_) {
-    const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    const HWND under = WindowFromPoint(p);
-    if (under != nullptr && under != hwnd && GetAncestor(under, GA_ROOT) == hwnd) {
-      if (host->forwardWheel) {
-        host->forwardWheel(static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA);
-      } else {
-        SendMessageW(under, message, wParam, lParam);
-      }
-      return 0;
-    }
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
@@ -131,11 +128,17 @@ void Click(HWND window, int x, int y) {
   SendMouse(MOUSEEVENTF_LEFTUP);
 }
 
-void Drag(HWND window, int fromX, int fromY, int toX, int toY) {
+void TestHost::Drag(HWND window, int fromX, int fromY, int toX, int toY) {
   PointerTo(window, fromX, fromY);
+  Pump(30);
   SendMouse(MOUSEEVENTF_LEFTDOWN);
-  for (int i = 1; i <= 8; ++i) PointerTo(window, fromX + (toX - fromX) * i / 8, fromY + (toY - fromY) * i / 8);
+  Pump(30);
+  for (int i = 1; i <= 8; ++i) {
+    PointerTo(window, fromX + (toX - fromX) * i / 8, fromY + (toY - fromY) * i / 8);
+    Pump(30);
+  }
   SendMouse(MOUSEEVENTF_LEFTUP);
+  Pump(30);
 }
 
 void Wheel(HWND window, int x, int y, int notches) {

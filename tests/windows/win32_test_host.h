@@ -1,20 +1,9 @@
 #pragma once
 // A small Windows host for the editor tests: a top-level host window with a container child that the editor is
 // opened in, a second top-level window of the host (a mixer window) to move the keyboard to, a message loop on the
-// test's thread (the UI thread), real input through SendInput, and the pixels of a window.
-//
-// Wine differs from Windows in one thing these tests meet: it gives the mouse wheel to the window with the keyboard
-// focus, where Windows 10 and later give it to the window under the pointer. The host window hands a wheel it gets on
-// to the window under the pointer, as Windows would have delivered it (or, for VST3, through IPlugView::onWheel).
-// [main-thread]
+// test's thread (the UI thread), real input through SendInput, and the pixels of a window. [main-thread]
 
-#ifndef UNICODE
-#define UNICODE
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include <windows.h>  // the Windows build defines UNICODE and NOMINMAX for every file
 #include <windowsx.h>
 
 #include <cstdint>
@@ -39,11 +28,18 @@ class TestHost {
   HWND Editor() const { return GetWindow(container_, GW_CHILD); }
   // The plug-in asked for a size: the container (and the host window around it) take it.
   void ResizeContainer(int width, int height);
-  // Called with a wheel the host window got (notches, +1 away from the user) while the pointer is over the editor;
-  // none: the message goes on to the window under the pointer.
-  std::function<void(float notches)> forwardWheel;
+  // The host takes the keyboard back to its own window just after a click on a child, as some toolkits restore
+  // "their" focus: on WM_PARENTNOTIFY it posts itself a SetFocus of the host window.
+  bool pullsFocusBack = false;
   // Called for WM_TIMER of the host window (host timers of a CLAP host).
   std::function<void(UINT_PTR id)> onTimer;
+
+  // Presses on one point of `window` and releases on another, moving in steps. The loop runs between the steps, as
+  // between a person's moves: input goes to the window that has the capture when it arrives.
+
+  // Presses on one point of `window` and releases on another, moving in steps. The loop runs between the steps, as
+  // between a person's moves: input goes to the window that has the capture when it arrives.
+  void Drag(HWND window, int fromX, int fromY, int toX, int toY);
 
   // Runs the message loop for `milliseconds`.
   void Pump(int milliseconds);
@@ -60,7 +56,6 @@ class TestHost {
 // Real input, as the system's input queue delivers it. Positions are pixels of `window`'s client area.
 void MoveTo(HWND window, int x, int y);
 void Click(HWND window, int x, int y);
-void Drag(HWND window, int fromX, int fromY, int toX, int toY);
 void Wheel(HWND window, int x, int y, int notches);
 // Each UTF-16 unit as its own key (KEYEVENTF_UNICODE): a character beyond U+FFFF comes as two WM_CHAR.
 void TypeUnits(const std::u16string& text);

@@ -53,6 +53,7 @@ const char* CliUsage() {
          "  --instances N           create N instances (default 1)\n"
          "  --one-byte-streams      state streams move one byte per call\n"
          "  --no-run-loop           offer no timers / run loop to the plug-in\n"
+         "  --frame-run-loop-only   VST3: offer the run loop through an editor's frame only, as Ardour 7 does\n"
          "  --quiet-log             count the plug-in's log lines instead of printing them\n"
          "  --time-load N           time N rounds of load + create (each round then destroys and unloads, untimed)\n";
 }
@@ -82,6 +83,8 @@ std::optional<CliOptions> ParseCli(int argc, const char* const* argv, std::strin
       o.host.oneBytePerStreamCall = true;
     } else if (arg == "--no-run-loop") {
       o.host.offerRunLoop = false;
+    } else if (arg == "--frame-run-loop-only") {
+      o.host.runLoopThroughFrameOnly = true;
     } else if (arg == "--quiet-log") {
       o.host.printPluginLog = false;
     } else if (arg == "--host-keeps-focus") {

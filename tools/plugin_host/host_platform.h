@@ -78,6 +78,10 @@ const char* Vst3PlatformType();
 // IRunLoop exist on Linux only; Windows hosts give timers (CLAP) or nothing (VST3) and pump window messages.
 bool OffersPosixRunLoop();
 
+// Standard output goes out line by line, so that a reader sees each line as it is printed (the Windows C runtime has
+// no line buffering: there it is unbuffered).
+void LineBufferStandardOutput();
+
 // Opens a file by its UTF-8 name (Windows: as UTF-16, whatever the code page).
 std::FILE* OpenFile(const std::string& path, const char* mode);
 // The command line's arguments in UTF-8 (Windows: from the UTF-16 command line; argv holds code-page text there).

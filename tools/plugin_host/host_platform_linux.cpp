@@ -75,6 +75,8 @@ const char* Vst3PlatformType() { return vst3_abi::kPlatformTypeX11EmbedWindowId;
 
 bool OffersPosixRunLoop() { return true; }
 
+void LineBufferStandardOutput() { std::setvbuf(stdout, nullptr, _IOLBF, 0); }
+
 std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }

@@ -18,6 +18,10 @@ struct HostOptions {
   bool oneBytePerStreamCall = false;
   // CLAP: timer-support and posix-fd-support; VST3: IRunLoop on the host context (factory and Initialize).
   bool offerRunLoop = true;
+  // VST3, with offerRunLoop: the run loop only as Ardour 7 offers it, through an editor's frame, as an object that
+  // answers QueryInterface for nothing of its own; the host context offers none, so the plug-in ticks on its own
+  // thread while no editor is open.
+  bool runLoopThroughFrameOnly = false;
   // Log lines of the plug-in (CLAP "clap.log") go to standard error when true, are only counted otherwise.
   bool printPluginLog = true;
 };

@@ -395,7 +395,7 @@ int main(int argc, char** argv) {
     std::fputs(kvhost::CliUsage(), stdout);
     return 0;
   }
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  kvhost::LineBufferStandardOutput();
   if (options->timeLoad > 0) return TimeLoads(*options);
   return Run(*options);
 }

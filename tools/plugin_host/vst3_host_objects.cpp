@@ -36,8 +36,14 @@ TResult HostContext::QueryInterface(const char* iid, void** obj) {
     return kResultOk;
   }
   if (Answer<IHostApplication>(iid, obj, this)) return kResultOk;
-  if (offerRunLoop_ && Answer<IRunLoop>(iid, obj, this)) return kResultOk;
+  if (offerRunLoop_ && !runLoopThroughFrameOnly_ && Answer<IRunLoop>(iid, obj, this)) return kResultOk;
   return NoInterface(obj);
+}
+
+IRunLoop* HostContext::RunLoopForFrame() {
+  if (!offerRunLoop_) return nullptr;
+  AddRef();
+  return this;
 }
 
 TResult HostContext::GetName(TChar* string128) {
@@ -380,7 +386,11 @@ TResult HostPlugFrame::QueryInterface(const char* iid, void** obj) {
   if (obj == nullptr) return kInvalidArgument;
   if (Answer<IPlugFrame>(iid, obj, this) || Answer<FUnknown>(iid, obj, this)) return kResultOk;
   // The run loop of the host context, when the host offers one.
-  if (UidEquals(iid, IRunLoop::kIid)) return context_.QueryInterface(iid, obj);
+  if (UidEquals(iid, IRunLoop::kIid)) {
+    IRunLoop* loop = context_.RunLoopForFrame();
+    *obj = loop;
+    return loop != nullptr ? kResultOk : kNoInterface;
+  }
   return NoInterface(obj);
 }
 

@@ -32,8 +32,13 @@ namespace kvhost {
 // [main-thread]
 class HostContext final : public vst3_abi::IHostApplication, public vst3_abi::IRunLoop {
  public:
-  HostContext(MainLoop& loop, std::string name, bool offerRunLoop, CallbackCounters& counters)
-      : loop_(loop), name_(std::move(name)), offerRunLoop_(offerRunLoop), counters_(counters) {}
+  HostContext(MainLoop& loop, std::string name, bool offerRunLoop, bool runLoopThroughFrameOnly,
+              CallbackCounters& counters)
+      : loop_(loop),
+        name_(std::move(name)),
+        offerRunLoop_(offerRunLoop),
+        runLoopThroughFrameOnly_(runLoopThroughFrameOnly),
+        counters_(counters) {}
   ~HostContext() { UnregisterAll(); }
   HostContext(const HostContext&) = delete;
   HostContext& operator=(const HostContext&) = delete;
@@ -43,6 +48,8 @@ class HostContext final : public vst3_abi::IHostApplication, public vst3_abi::IR
   // Drops the handlers a plug-in left registered (before the module goes away).
   void UnregisterAll();
   std::size_t RegisteredTimers() const { return timers_.size(); }
+  // The run loop an editor's frame hands out (with a reference), or null when the host offers none.
+  vst3_abi::IRunLoop* RunLoopForFrame();
 
   vst3_abi::TResult QueryInterface(const char* iid, void** obj) override;
   std::uint32_t AddRef() override { return ++refs_; }
@@ -60,6 +67,7 @@ class HostContext final : public vst3_abi::IHostApplication, public vst3_abi::IR
   MainLoop& loop_;
   std::string name_;
   bool offerRunLoop_;
+  bool runLoopThroughFrameOnly_;
   CallbackCounters& counters_;
   std::atomic<std::uint32_t> refs_{1};
   std::multimap<vst3_abi::ITimerHandler*, std::uint32_t> timers_;  // handler -> loop timer id
@@ -186,7 +194,7 @@ class HostEventList final : public vst3_abi::IEventList {
 };
 
 // [main-thread] The frame around an editor view: it resizes the host's window and hands the view its new size, and
-// answers IRunLoop through the host context when the host offers one.
+// answers IRunLoop with the host context's run loop when the host offers one.
 class HostPlugFrame final : public vst3_abi::IPlugFrame {
  public:
   using ResizeFunc = std::function<void(int width, int height)>;

@@ -18,7 +18,9 @@ namespace {
 class Vst3Module final : public Module {
  public:
   Vst3Module(MainLoop& loop, const HostOptions& options)
-      : options_(options), context_(loop, options.hostName, options.offerRunLoop && OffersPosixRunLoop(), counters_) {}
+      : options_(options),
+        context_(loop, options.hostName, options.offerRunLoop && OffersPosixRunLoop(), options.runLoopThroughFrameOnly,
+                 counters_) {}
 
   ~Vst3Module() override {
     context_.UnregisterAll();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "png_file.h"
+#include "utf16_windows.h"
 
 namespace kvhost {
 
@@ -12,14 +13,6 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"KvPluginHostWindow";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(units), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), units);
-  return wide;
-}
 
 // The outer size of a window whose client area is width x height.
 SIZE OuterSize(int width, int height) {
@@ -53,7 +46,7 @@ Win32Parent::Win32Parent(int width, int height, const std::string& title) : widt
   windowClass.lpszClassName = kClassName;
   RegisterClassExW(&windowClass);  // fails harmlessly when a previous window registered it
   const SIZE outer = OuterSize(width, height);
-  HWND window = CreateWindowExW(0, kClassName, Wide(title).c_str(), kStyle, 0, 0, outer.cx, outer.cy, nullptr,
+  HWND window = CreateWindowExW(0, kClassName, Utf8ToWide(title).c_str(), kStyle, 0, 0, outer.cx, outer.cy, nullptr,
                                 nullptr, instance, nullptr);
   if (window == nullptr) return;
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

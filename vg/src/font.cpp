@@ -36,16 +36,17 @@ struct FontBytes {
 
 namespace {
 
-#ifdef _WIN32
-// Cairo 1.16 on Windows keeps its process-wide locks (the FreeType font map among them) in critical sections that
-// its DLL initialises in DllMain; linked statically, nothing does until the first surface is made, and a font made
-// before that waits forever on a lock that was never initialised. One surface made while the module loads (before
-// any thread of ours can use Cairo) initialises them, as the DLL would.
-const bool cairoLocksReady = [] {
-  cairo_surface_destroy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
-  return true;
-}();
-#endif
+// Cairo's Windows build keeps its locks in critical sections that it sets up on the first call of a pattern or
+// font-face constructor (a DLL of Cairo would do it when loaded; a static build has no such moment). Making a FreeType
+// font face takes a lock before any such call, and an uninitialised critical section never lets go: a pattern made
+// once sets them all up. On Linux the locks need no setting up, and the pattern costs nothing.
+void InitialiseCairoLocks() {
+  static const bool done = [] {
+    cairo_pattern_destroy(cairo_pattern_create_rgba(0, 0, 0, 0));
+    return true;
+  }();
+  (void)done;
+}
 
 constexpr std::size_t kMaxScaledFonts = 48;  // the sizes of a busy page, fitted labels included
 constexpr std::size_t kMaxGlows = 512;
@@ -126,6 +127,7 @@ std::unique_ptr<Font> Font::Create(std::shared_ptr<FreeTypeLibrary> library, std
     delete owner;
     return nullptr;
   }
+  InitialiseCairoLocks();
   font->cairoFace_ = cairo_ft_font_face_create_for_ft_face(owner->face, 0);
   if (cairo_font_face_set_user_data(font->cairoFace_, &kOwnerKey, owner, DestroyOwner) != CAIRO_STATUS_SUCCESS) {
     cairo_font_face_destroy(font->cairoFace_);

@@ -1,10 +1,16 @@
 #include "editor/display_drawing.h"
 #include "editor/display_model.h"
 #include "fw/graphics.h"
+#include "fw/text_entry.h"
 #include "language/language_setting.h"
 #include "vg/context.h"
 
 namespace korvelin {
+
+namespace {
+// Where the project card draws the name: one line about y 151, or two about 140 and 162.
+constexpr fw::Rect kProjectNameLines{604.0f, 122.0f, 788.0f, 174.0f};
+}  // namespace
 
 DisplayControl::DisplayControl(const fw::Rect& bounds)
     : fw::Control(bounds), language_(LanguageSetting().load()) {
@@ -34,13 +40,16 @@ void DisplayControl::SetModel(const DisplayModel& next) {
 }
 
 void DisplayControl::Draw(vg::Context& vg) {
+  DisplayModel m = model_;
+  const fw::TextEntry* entry = GetUI() != nullptr ? GetUI()->GetTextEntry() : nullptr;
+  m.nameEntryOpen = entry != nullptr && entry->GetRect().Intersects(kProjectNameLines);
   vg.Save();
-  if (model_.compact) {
-    DrawCompactDisplay(vg, model_);
+  if (m.compact) {
+    DrawCompactDisplay(vg, m);
   } else {
-    DrawDisplayFrame(vg, model_);
+    DrawDisplayFrame(vg, m);
     // While the overlay is open it covers the content area.
-    if (!model_.overlayOpen) DrawDisplayContent(vg, model_);
+    if (!m.overlayOpen) DrawDisplayContent(vg, m);
   }
   vg.Restore();
 }

@@ -75,11 +75,11 @@ void DrawEarnings(vg::Context& vg, const DisplayModel& m) {
   DrawLabel(vg, kPanelLeft, 237.0f, rate, 23.0f, kColorText, 1.0f, 0, "Saira");
 }
 
-void DrawProjectNamePanel(vg::Context& vg, const DisplayModel& m) {
-  DrawLabel(vg, kPanelLeft, 105.0f, Translate("PROJECT"), 18.5f, kColorTextMuted, 4.0f, 0, "Saira");
+namespace {
 
-  const bool named = !m.projectName.empty();
-  const ProjectNameLayout name = LayoutProjectName(vg, named ? m.projectName : std::string(Translate("Click to name")));
+void DrawProjectName(vg::Context& vg, const std::string& projectName) {
+  const bool named = !projectName.empty();
+  const ProjectNameLayout name = LayoutProjectName(vg, named ? projectName : std::string(Translate("Click to name")));
   vg.FontFace("Saira");
   vg.FontBlur(0.0f);
   vg.FillColor(named ? kColorTextBright : kColorTextFaint);
@@ -91,6 +91,15 @@ void DrawProjectNamePanel(vg::Context& vg, const DisplayModel& m) {
     vg.Text(kPanelLeft, 140.0f, name.firstLine);
     if (!name.secondLine.empty()) vg.Text(kPanelLeft, 162.0f, name.secondLine);
   }
+}
+
+}  // namespace
+
+void DrawProjectNamePanel(vg::Context& vg, const DisplayModel& m) {
+  DrawLabel(vg, kPanelLeft, 105.0f, Translate("PROJECT"), 18.5f, kColorTextMuted, 4.0f, 0, "Saira");
+
+  // While the name is being typed, only the entry shows it.
+  if (!m.nameEntryOpen) DrawProjectName(vg, m.projectName);
 
   const float renameLeft = RenameLeft(vg);
   DrawLabelFit(vg, kPanelLeft, 180.0f, Translate(m.nameFromDaw ? "FROM DAW" : "CUSTOM NAME"), 12.0f, kColorTextFaint,

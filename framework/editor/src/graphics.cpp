@@ -224,6 +224,7 @@ void Graphics::CreateTextEntry(Control& control, const TextStyle& style, const R
   entry_ = std::make_unique<TextEntry>(style, rect, text, valIdx);
   entryOwner_ = &control;
   entryDirty_ = true;
+  AddDirtyArea(control.GetRECT());  // what the entry edits may look different while it is open
 }
 
 void Graphics::EndTextEntry(bool confirm) {
@@ -233,6 +234,7 @@ void Graphics::EndTextEntry(bool confirm) {
   Control* owner = entryOwner_;
   entryOwner_ = nullptr;
   AddDirtyArea(entry->GetRect());  // what lay under the entry is drawn again
+  if (owner != nullptr) AddDirtyArea(owner->GetRECT());
   if (confirm && owner != nullptr) owner->OnTextEntryCompletion(entry->Text().c_str(), entry->ValIdx());
 }
 

@@ -364,8 +364,11 @@ void Win32Window::ReturnKeyboard() {
 
 bool Win32Window::LosesKeyboard(void* nextFocus) {
   const HWND next = static_cast<HWND>(nextFocus);
-  // A press elsewhere moved the focus: the user's own choice.
-  if (GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0) return true;
+  // A press elsewhere moved the focus: the user's own choice. (A press on us is the click that opened the entry.)
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  const bool pressed = GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0;
+  if (pressed && WindowFromPoint(pointer) != impl_->hwnd) return true;
   // The host's own window taking the focus back just after our click opened the entry: taken again, a few times
   // at most, so that a host that insists keeps it.
   const bool ownTopLevel = next != nullptr && GetAncestor(next, GA_ROOT) == GetAncestor(impl_->hwnd, GA_ROOT);

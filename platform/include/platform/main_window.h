@@ -21,19 +21,22 @@ std::string FindMainWindowTitle();
 // How long one lookup's answer serves every instance of the process, in steady-clock seconds.
 inline constexpr double kSharedTitlePeriod = 2.0;
 
-// The main window's title as of `now` (steady-clock seconds, the caller's clock reading): a lookup made by any caller
-// in this process less than kSharedTitlePeriod before `now` is shared, so that many instances polling the same
-// windows cost one lookup per period. On a plug-in's own thread (OnPluginThread) no lookup is made: the shared answer
-// when it is fresh, else nothing, and the caller asks again later. [thread-safe]
+// The main window's title as of `now` (steady-clock seconds, the caller's clock reading), shared by every caller in
+// this process: the answer of a lookup asked for less than kSharedTitlePeriod before `now`, so that many instances
+// polling the same windows cost one lookup per period. When there is none, a lookup is asked for and nothing is
+// returned: the window system is asked on the process's title thread, never on the caller's, and a later call takes
+// its answer. So a host's user-interface thread never waits for the window system, and neither it nor a wrapper's
+// idle thread touches the window system for a title. Services a test installed are asked at once, on the caller's
+// thread. [thread-safe]
 std::optional<std::string> SharedMainWindowTitle(double now);
 
 // Makes the next SharedMainWindowTitle look afresh (a new instance, a cleared custom name: the name should follow the
-// window as it is now). [thread-safe]
+// window as it is now); a lookup underway is not taken. Cheap: it waits for no lookup. [thread-safe]
 void ForgetSharedMainWindowTitle();
 
-// The real window list, from the X server named by DISPLAY; empty when there is no display, and on a plug-in's own
-// thread. One connection per process, opened at the first call and kept; requests go out in batches and their
-// replies are collected after. [thread-safe]
+// The real window list, from the X server named by DISPLAY; empty when there is no display. One connection per
+// process, opened at the first call with the authority the plug-in reads itself (x11_authority.h) and kept; requests
+// go out in batches and their replies are collected after. [thread-safe]
 std::vector<TopLevelWindow> ListOwnX11Windows();
 
 }  // namespace platform

@@ -44,6 +44,8 @@ struct DisplayModel {
   std::string versionText = kDisplayVersionText;  // shown at the bottom right, not translated
   bool compact = false;             // the editor shows the compact strip
   bool viewSwitchHover = false;     // the mouse is over the full / compact switch area
+  bool nameEntryOpen = false;       // a text entry is open over the project name, which gives way to it (the
+                                    // display sets it when it draws, from its editor)
 };
 
 // The main display (full panel or compact strip, by the model's compact flag). Tag 0, no group, covers the whole

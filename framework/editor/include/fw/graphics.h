@@ -121,7 +121,8 @@ class Graphics : public EditorView {
 
   // --- text entry
   // Opens a single-line entry over `rect` showing `text`; its completion goes to the control's
-  // OnTextEntryCompletion with valIdx. An entry already open is confirmed first.
+  // OnTextEntryCompletion with valIdx. An entry already open is confirmed first. The control's area is drawn again
+  // when the entry opens and when it closes, so that what the entry edits may give way to it meanwhile.
   void CreateTextEntry(Control& control, const TextStyle& style, const Rect& rect, std::string_view text,
                        int valIdx = 0);
   const TextEntry* GetTextEntry() const { return entry_.get(); }

@@ -32,11 +32,16 @@ bool GetSize(const clap_abi::Plugin* plugin, std::uint32_t* width, std::uint32_t
   return width != nullptr && height != nullptr &&
          AbiGuard(false, [&] { return ClapWrapper::From(plugin)->GuiGetSize(*width, *height); });
 }
+// The host may not resize the editor: its size is its design size at the user's scale.
 bool CanResize(const clap_abi::Plugin*) {
   return false;
 }
-bool GetResizeHints(const clap_abi::Plugin*, GuiResizeHints*) {
-  return false;
+// Said as resize hints too: neither direction, no ratio to keep. (A plug-in that declines to answer is reported by
+// qtractor as a failure at every opening of its editor.)
+bool GetResizeHints(const clap_abi::Plugin*, GuiResizeHints* hints) {
+  if (hints == nullptr) return false;
+  *hints = GuiResizeHints{false, false, false, 0, 0};
+  return true;
 }
 bool AdjustSize(const clap_abi::Plugin* plugin, std::uint32_t* width, std::uint32_t* height) {
   return width != nullptr && height != nullptr &&

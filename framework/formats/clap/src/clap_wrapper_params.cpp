@@ -22,7 +22,9 @@ bool ClapWrapper::ParamInfo(std::uint32_t index, clap_abi::ParamInfo& info) cons
   if (param.Kind() != ParamKind::kDouble) flags |= kParamIsStepped;
   // Bools and enums are lists of named values; every value has its text.
   if (param.Kind() == ParamKind::kBool || param.Kind() == ParamKind::kEnum) flags |= kParamIsEnum;
-  if (param.CanAutomate()) flags |= kParamIsAutomatable;
+  // Every parameter is marked automatable, whatever its own flag says, as in VST3: hosts such as qtractor list only
+  // automatable parameters, and a parameter they do not list cannot be set at all.
+  flags |= kParamIsAutomatable;
   info.flags = flags;
   info.cookie = nullptr;
   CopyUtf8(param.Name(), info.name, sizeof info.name);

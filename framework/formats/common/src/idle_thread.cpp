@@ -2,7 +2,6 @@
 
 #include "fw/abi_guard.h"
 #include "fw/formats/ui_context.h"
-#include "platform/plugin_thread.h"
 
 namespace fw {
 
@@ -28,8 +27,6 @@ void IdleThread::Stop() {
 }
 
 void IdleThread::Run(std::chrono::milliseconds period) {
-  // The host's window system is not ours to use from here.
-  const platform::ScopedPluginThread ownThread;
   using Clock = std::chrono::steady_clock;
   Clock::time_point due = Clock::now() + period;
   for (;;) {

@@ -121,7 +121,10 @@ class Vst3Plugin final : private ParamEditListener, private StateChangeListener 
   // StateChangeListener, with UiMutex() held: IComponentHandler2::SetDirty, when the host's handler offers it.
   void StateChanged() override;
   void PrepareBuffers(int maxFrames);
-  bool StartRunLoopTimer(vst3_abi::FUnknown* context);
+  // Registers the idle timer with `loop` (null: none) and keeps a reference to the loop; false when there is none or
+  // it refuses. The loop is used as given, never asked for itself: the run loop Ardour 7 hands out through the
+  // editor's frame answers QueryInterface for no interface of its own.
+  bool StartRunLoopTimer(vst3_abi::IRunLoop* loop);
   void StartIdleThread();
   void StopIdle();
   // One idle tick, with UiMutex() held.

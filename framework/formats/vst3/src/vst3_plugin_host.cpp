@@ -26,9 +26,13 @@ TResult Vst3Plugin::Initialize(FUnknown* context) {
   StartIdleThread();
 #else
   // The host's run loop keeps the ticks on its main thread; the factory's context is the second place to look.
-  if (!StartRunLoopTimer(context) && !StartRunLoopTimer(factoryContext_)) {
-    StartIdleThread();
+  for (FUnknown* place : {context, factoryContext_}) {
+    IRunLoop* loop = Query<IRunLoop>(place);
+    const bool started = StartRunLoopTimer(loop);
+    if (loop != nullptr) loop->Release();
+    if (started) break;
   }
+  if (runLoop_ == nullptr) StartIdleThread();
 #endif
   initialized_ = true;
   return kResultOk;
@@ -40,16 +44,15 @@ TResult Vst3Plugin::Terminate() {
   return kResultOk;
 }
 
-bool Vst3Plugin::StartRunLoopTimer(FUnknown* context) {
-  IRunLoop* loop = Query<IRunLoop>(context);
+bool Vst3Plugin::StartRunLoopTimer(IRunLoop* loop) {
   if (loop == nullptr) return false;
   auto* timer = new Vst3IdleTimer(this);
   if (loop->RegisterTimer(timer, static_cast<TimerInterval>(kIdlePeriod.count())) != kResultOk) {
     timer->Detach();
     timer->Release();
-    loop->Release();
     return false;
   }
+  loop->AddRef();
   runLoop_ = loop;
   runLoopTimer_ = timer;
   return true;

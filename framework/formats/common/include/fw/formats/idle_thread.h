@@ -2,8 +2,7 @@
 // The wrapper's own idle timer, for hosts that offer none (no CLAP timer-support, no VST3 run loop). It calls a
 // function every period with UiMutex() held, so that the ticks stay in the user-interface context.
 //
-// Linux: a thread of its own, marked as the plug-in's (platform::ScopedPluginThread): the window-title lookup leaves
-// X alone there.
+// Linux: a thread of its own.
 // Windows: no thread. Every Windows host has a UI thread with a message loop and calls the wrappers' main-thread
 // entry points on it, so the ticks run there: a WM_TIMER of a message-only window made on the thread that calls Start
 // (CLAP init, VST3 initialize). The host's modal loops (menus, dialogs, a window being dragged) dispatch it too.
