@@ -2,6 +2,10 @@
 # everything links, and how its programs run here (under Wine).
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsDeps.cmake)
 
+# No debug information in the Windows tree: its programs run under Wine, not a debugger, and every test program links
+# the whole plug-in statically (the deliverables are stripped anyway). This takes a third off the build.
+add_compile_options(-g0)
+
 # The wide (UTF-16) Win32 API throughout; Windows 8 is the oldest system served (GetSystemTimePreciseAsFileTime).
 add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0602 WINVER=0x0602)
 

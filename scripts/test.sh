@@ -16,6 +16,13 @@ stage "installing the packages"
 bash scripts/install-deps.sh --hosts
 jobs=$(nproc)
 
+# The Windows libraries (built once per machine, found in the cache afterwards) are built beside the Linux stages at
+# the lowest priority: their configure scripts run on one core each and fill what the Linux tests leave idle.
+mkdir -p build
+setsid nice -n 19 bash scripts/windows-deps.sh --jobs "$jobs" >build/windows-deps.log 2>&1 &
+windowsDeps=$!
+trap 'kill -- -"$windowsDeps" 2>/dev/null || true' EXIT
+
 stage "Linux build and tests"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_WARNINGS_AS_ERRORS=ON
 cmake --build build/release -j "$jobs"
@@ -51,8 +58,12 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 # --- Windows: the deliverables and the tests cross-built with MinGW-w64 (the libraries from Debian's source packages,
 # built once per machine and cached), the tests run under Wine: the unit tests, the Windows platform layer with real
 # windows, files and environment, the DLLs' import and export tables, and the Windows deliverables in a Win32 host.
-stage "Windows libraries"
-bash scripts/windows-deps.sh --jobs "$jobs"
+stage "Windows libraries (waiting for their build)"
+if ! wait "$windowsDeps"; then
+  cat build/windows-deps.log
+  exit 1
+fi
+tail -n 1 build/windows-deps.log
 stage "Windows build"
 cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_WARNINGS_AS_ERRORS=ON
