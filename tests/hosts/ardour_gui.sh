@@ -145,6 +145,18 @@ save_until_state_holds() {
   wait_for "$seconds" saved_with_name || fail "no state saved within $seconds s holds \"$name\""
   echo "saved        \"$name\" in the state $(($(millis) - since)) ms after $4"
 }
+# Whether the name $1 is known 2 s after the editor opened (at millisecond $2): the state of a save asked for once
+# those 2 s have passed must hold it. Asked for then, not timed to its end: how long Ardour takes to write the session
+# on a busy machine is not the plug-in's.
+saved_two_seconds_after_opening() {
+  local name=$1 since=$2 wait_ms asked
+  wait_ms=$((since + 2000 - $(millis)))
+  ((wait_ms <= 0)) || sleep "$(printf '%d.%03d' $((wait_ms / 1000)) $((wait_ms % 1000)))"
+  asked=$(millis)
+  save
+  state_holds "$name" || fail "the state saved 2 s after the editor opened does not hold \"$name\""
+  echo "saved        \"$name\" in the state asked for $((asked - since)) ms after the editor opened"
+}
 # The plug-in's state as Lua reads it from the saved session: the project's name, and how it came (typed 1 or 0),
 # and the person's name when given.
 check_state() {
@@ -186,7 +198,7 @@ stop_ardour
 cp "$WORK/night-drive-as-made.ardour" "$(session_file_of "$night")"
 start_ardour "$night"
 open_editor
-save_until_state_holds "$night" 2 "$(millis)" "the editor opened"
+saved_two_seconds_after_opening "$night" "$(millis)"
 check_state "$night" 0
 type_into "project name" 650 135 "Typed Over"
 save_until_state_holds "Typed Over" 30 "$(millis)" "the name was typed"
