@@ -6,14 +6,16 @@
 # which closes, and the host saves the project with the typed texts. Then the same choice with an APPDATA that is a
 # file and with none: the host goes on, saves the project, and the file stays as it was.
 #
-# Environment: KV_WINE_RUN KV_WIN_HOST KV_ENV_RUN KV_STATE_REPORT (the Windows build), KV_WINDOW_PIXELS (the Linux
-# build's reader of a window's colours). Usage: editor_typing_wine.sh PLUGIN   (the .clap file or the .vst3 bundle)
+# Environment: KV_WINE_RUN KV_WIN_HOST KV_ENV_RUN (the Windows build), KV_WINDOW_PIXELS and KV_STATE_REPORT (the Linux
+# build's readers of a window's colours and of a saved state, whose bytes are the same on both systems).
+# Usage: editor_typing_wine.sh PLUGIN   (the .clap file or the .vst3 bundle)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine_checks.sh"
 [[ $# -eq 1 ]] || fail "usage: $0 PLUGIN"
 plugin=$1
-need_files KV_WINE_RUN KV_WIN_HOST KV_ENV_RUN KV_STATE_REPORT
+need_files KV_WINE_RUN KV_WIN_HOST KV_ENV_RUN
+[[ -x "${KV_STATE_REPORT:-}" ]] || fail "KV_STATE_REPORT (tools/state_report/kv_state_report of the Linux build) is missing"
 [[ -x "${KV_WINDOW_PIXELS:-}" ]] || fail "KV_WINDOW_PIXELS (tests/hosts/kv_window_pixels of the Linux build) is missing"
 command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/install-deps.sh)"
 
@@ -102,7 +104,7 @@ type_into 200 247 "Song Typed"
 take 100 99 212 309 180 26   # the settings tab: its language field shows
 choose_italian
 close_and_save
-report=$(run_wine "$KV_STATE_REPORT" "$(win_path "$saved")")
+report=$("$KV_STATE_REPORT" "$saved")
 echo "$report"
 grep -q '^  project      "Project Typed" (typed)' <<<"$report" || fail "the project name typed is not saved"
 grep -q '^  person       "Person Typed"' <<<"$report" || fail "the person typed is not saved"
