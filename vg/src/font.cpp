@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cairo_setup.h"
+
 namespace vg::detail {
 
 class FreeTypeLibrary {
@@ -35,18 +37,6 @@ struct FontBytes {
 };
 
 namespace {
-
-// Cairo's Windows build keeps its locks in critical sections that it sets up on the first call of a pattern or
-// font-face constructor (a DLL of Cairo would do it when loaded; a static build has no such moment). Making a FreeType
-// font face takes a lock before any such call, and an uninitialised critical section never lets go: a pattern made
-// once sets them all up. On Linux the locks need no setting up, and the pattern costs nothing.
-void InitialiseCairoLocks() {
-  static const bool done = [] {
-    cairo_pattern_destroy(cairo_pattern_create_rgba(0, 0, 0, 0));
-    return true;
-  }();
-  (void)done;
-}
 
 constexpr std::size_t kMaxScaledFonts = 48;  // the sizes of a busy page, fitted labels included
 constexpr std::size_t kMaxGlows = 512;
@@ -127,7 +117,7 @@ std::unique_ptr<Font> Font::Create(std::shared_ptr<FreeTypeLibrary> library, std
     delete owner;
     return nullptr;
   }
-  InitialiseCairoLocks();
+  PrepareCairo();
   font->cairoFace_ = cairo_ft_font_face_create_for_ft_face(owner->face, 0);
   if (cairo_font_face_set_user_data(font->cairoFace_, &kOwnerKey, owner, DestroyOwner) != CAIRO_STATUS_SUCCESS) {
     cairo_font_face_destroy(font->cairoFace_);
