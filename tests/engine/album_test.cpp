@@ -479,6 +479,12 @@ TEST_F(AlbumOperationsTest, OpenHandsOnlyAnExistingTableFileToTheDesktop) {
   const std::string table = folder + "/First Album.tsv";
   ASSERT_TRUE(testing_support::WriteFile(table, "KORVELIN-ALBUM 1\n"));
   ASSERT_TRUE(testing_support::WriteFile(folder + "/run.sh", "#!/bin/sh\n"));
+  // A name beyond ASCII (UTF-8 here, UTF-16 to Windows), and programs and a shortcut beside the tables.
+  const std::string named = folder + "/\xC3\x85lbum \xC3\x89t\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.xlsx";
+  ASSERT_TRUE(testing_support::WriteFile(named, "PK"));
+  for (const char* program : {"/Setup.exe", "/run.bat", "/Album.lnk", "/Album.xlsx.exe"}) {
+    ASSERT_TRUE(testing_support::WriteFile(folder + program, "MZ"));
+  }
   std::filesystem::create_directory(folder + "/Folder.csv");
   korvelin::OverlayViewState vs;
   auto fresh = Make();
@@ -491,13 +497,25 @@ TEST_F(AlbumOperationsTest, OpenHandsOnlyAnExistingTableFileToTheDesktop) {
   };
   std::vector<Case> cases = {
       {table, true},
+      {named, true},
       {folder + "/Missing.csv", false},
+      {folder + "/Missing \xC3\x89t\xC3\xA9.xlsx", false},
+      {folder + "/Album\xC3(.xlsx", false},  // not UTF-8
       {folder + "/Folder.csv", false},
       {folder + "/run.sh", false},
+      {folder + "/Setup.exe", false},
+      {folder + "/run.bat", false},
+      {folder + "/Album.lnk", false},
+      {folder + "/Album.xlsx.exe", false},
       {"file://" + table, false},
       {"https://example.invalid/payload?x=1", false},
   };
-#ifndef _WIN32
+#ifdef _WIN32
+  // Windows' own separators, as a Windows host's file dialog writes the path.
+  std::string backslashed = named;
+  for (char& c : backslashed) c = c == '/' ? '\\' : c;
+  cases.push_back({backslashed, true});
+#else
   // Links and pipes as Linux has them (Windows' links need a privilege, and it has no named pipes in folders).
   std::filesystem::create_symlink(table, folder + "/Linked.csv");
   std::filesystem::create_symlink(folder + "/Folder.csv", folder + "/Linked Folder.csv");

@@ -142,8 +142,10 @@ class TestFileType {
 };
 
 TEST(Win32Services, OpenHandsTheFileToItsApplicationAndLeavesNoThreadBehind) {
-  TestFileType type(L".kvalbum");
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / L"kv album \u00e9t\u00e9.kvalbum";
+  // An album table as a Windows machine has one: a spreadsheet whose name is not ASCII.
+  TestFileType type(L".xlsx");
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / L"kv album \u00e9t\u00e9 \u65e5\u672c.xlsx";
   std::ofstream(file) << "song\n";
   const std::set<DWORD> before = ThreadsOfThisProcess();
 
