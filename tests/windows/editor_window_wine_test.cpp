@@ -189,9 +189,9 @@ TEST_P(EditorWindowWineTest, OpensAsAChildOfTheHostsWindowAndTakesTheMouse) {
   ASSERT_TRUE(host_->Until([&] { return EditorIs(840, 468); }));
 
   // The corner grip scales the editor, between 0.75 and 2.0.
-  host_->Drag(Editor(), 829, 457, 829 + 210, 457 + 117);
+  ASSERT_EQ(host_->Drag(Editor(), 829, 457, 829 + 210, 457 + 117), "");
   EXPECT_TRUE(host_->Until([&] { return EditorIs(1050, 585); })) << ClientSize(Editor()).cx;
-  host_->Drag(Editor(), 1050 - 11, 585 - 11, 100, 50);
+  ASSERT_EQ(host_->Drag(Editor(), 1050 - 11, 585 - 11, 100, 50), "");
   EXPECT_TRUE(host_->Until([&] { return EditorIs(630, 351); })) << ClientSize(Editor()).cx;
   EXPECT_EQ(plugin_->resizes.back(), std::make_pair(630, 351));
 
@@ -215,7 +215,7 @@ TEST_P(EditorWindowWineTest, OpensAsAChildOfTheHostsWindowAndTakesTheMouse) {
 
   // The largest scale, reached downwards (the pointer stops at the screen's edge; 1024 pixels of height suffice).
   ASSERT_GE(GetSystemMetrics(SM_CYSCREEN), 1000) << "the test's screen is too small for scale 2";
-  host_->Drag(Editor(), 630 - 11, 351 - 11, 1900, 1900);
+  ASSERT_EQ(host_->Drag(Editor(), 630 - 11, 351 - 11, 1900, 1900), "");
   EXPECT_TRUE(host_->Until([&] { return EditorIs(1680, 936); })) << ClientSize(Editor()).cx;
   EXPECT_EQ(plugin_->resizes.back(), std::make_pair(1680, 936));
 

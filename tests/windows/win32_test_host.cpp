@@ -128,17 +128,28 @@ void Click(HWND window, int x, int y) {
   SendMouse(MOUSEEVENTF_LEFTUP);
 }
 
-void TestHost::Drag(HWND window, int fromX, int fromY, int toX, int toY) {
+std::string TestHost::Drag(HWND window, int fromX, int fromY, int toX, int toY) {
+  constexpr int kPatience = 20000;  // milliseconds; only a window that never answers waits this long
+  // The system has the pointer over `window` (to a pixel: the absolute coordinates are normalised to the screen).
+  const auto pointerOver = [window] {
+    POINT at{};
+    return GetCursorPos(&at) && WindowFromPoint(at) == window;
+  };
+  // Every input sent so far has been taken from this thread's queue and handled.
+  const auto inputHandled = [] { return HIWORD(GetQueueStatus(QS_INPUT)) == 0; };
   PointerTo(window, fromX, fromY);
-  Pump(30);
+  if (!Until([&] { return pointerOver() && inputHandled(); }, kPatience)) return "the pointer never got there";
   SendMouse(MOUSEEVENTF_LEFTDOWN);
-  Pump(30);
+  if (!Until([&] { return GetCapture() == window; }, kPatience)) return "the press took no capture";
   for (int i = 1; i <= 8; ++i) {
     PointerTo(window, fromX + (toX - fromX) * i / 8, fromY + (toY - fromY) * i / 8);
-    Pump(30);
+    if (!Until(inputHandled, kPatience)) return "a move was never handled";
   }
   SendMouse(MOUSEEVENTF_LEFTUP);
-  Pump(30);
+  if (!Until([&] { return GetCapture() != window && inputHandled(); }, kPatience)) {
+    return "the release did not give the capture back";
+  }
+  return {};
 }
 
 void Wheel(HWND window, int x, int y, int notches) {

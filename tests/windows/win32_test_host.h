@@ -34,12 +34,12 @@ class TestHost {
   // Called for WM_TIMER of the host window (host timers of a CLAP host).
   std::function<void(UINT_PTR id)> onTimer;
 
-  // Presses on one point of `window` and releases on another, moving in steps. The loop runs between the steps, as
-  // between a person's moves: input goes to the window that has the capture when it arrives.
-
-  // Presses on one point of `window` and releases on another, moving in steps. The loop runs between the steps, as
-  // between a person's moves: input goes to the window that has the capture when it arrives.
-  void Drag(HWND window, int fromX, int fromY, int toX, int toY);
+  // Presses on one point of `window` and releases on another, moving in steps, for a window that takes the capture
+  // on the press. Input is routed when it is sent, to the window that has the capture then: so each step waits for
+  // the window's state (the pointer there, the capture taken by the press, every move handled, the capture given
+  // back by the release), never for a time, however slowly a loaded machine delivers. Empty when done, else the step
+  // that never came.
+  std::string Drag(HWND window, int fromX, int fromY, int toX, int toY);
 
   // Runs the message loop for `milliseconds`.
   void Pump(int milliseconds);
