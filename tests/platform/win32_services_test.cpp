@@ -2,7 +2,6 @@
 // shell's "open".
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "platform/services.h"
+#include "threads_win32.h"
 
 namespace {
 
@@ -75,17 +75,7 @@ TEST(Win32Services, TheUserInterfaceLanguageFollowsTheSystem) {
   }
 }
 
-std::set<DWORD> ThreadsOfThisProcess() {
-  std::set<DWORD> threads;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) threads.insert(entry.th32ThreadID);
-  }
-  CloseHandle(snapshot);
-  return threads;
-}
+using testing_support::ThreadsOfThisProcess;
 
 // The windows of other processes whose title contains `part`.
 std::set<HWND> OthersWindowsTitled(const std::wstring& part) {

@@ -16,25 +16,13 @@
 
 #include "plugin_under_test.h"
 #include "state_view.h"
+#include "threads_win32.h"
 #include "win32_test_host.h"
-
-#include <tlhelp32.h>  // after <windows.h>
 
 namespace wintest {
 namespace {
 
-std::set<DWORD> ThreadsOfThisProcess() {
-  std::set<DWORD> threads;
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return threads;
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) threads.insert(entry.th32ThreadID);
-  }
-  CloseHandle(snapshot);
-  return threads;
-}
+using testing_support::ThreadsOfThisProcess;
 
 // Ends the program with a message when the run it guards is not over within a minute: a hang in FreeLibrary would
 // otherwise hold the test until ctest's limit, and a thread stuck under the loader's lock can never be joined.
