@@ -36,11 +36,23 @@ void XvfbDisplay::Start(int number, const std::string& authorityFile) {
     if (pid > 0) waitpid(pid, nullptr, 0);
     return;
   }
+  // The server has told its number; on a loaded machine its first client can still be turned away for a moment, so
+  // connecting is tried again for up to two seconds while the server lives.
   xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-  if (xcb_connection_has_error(connection) != 0) {
+  bool exited = false;
+  for (int retry = 0; retry < 20 && xcb_connection_has_error(connection) != 0; ++retry) {
     xcb_disconnect(connection);
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    exited = waitpid(pid, nullptr, WNOHANG) == pid;
+    if (exited) break;
+    usleep(100 * 1000);
+    connection = xcb_connect(display.c_str(), nullptr);
+  }
+  if (exited || xcb_connection_has_error(connection) != 0) {
+    if (!exited) {
+      xcb_disconnect(connection);
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
     return;
   }
   pid_ = pid;
