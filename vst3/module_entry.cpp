@@ -28,20 +28,24 @@ constexpr fw::Vst3ClassDescription kClassDescription{
 }  // namespace
 }  // namespace korvelin
 
-// The only symbols the module exports (see vst3/exports.map). InitDll and ExitDll are the Windows names of the entry
-// and exit; Linux hosts call ModuleEntry and ModuleExit.
+// The only symbols the module exports (on Linux see vst3/exports.map). InitDll and ExitDll are the Windows names of
+// the entry and exit; Linux hosts call ModuleEntry and ModuleExit, which the Windows DLL does not export.
+#ifndef _WIN32
 VST3_ABI_EXPORT bool ModuleEntry(void* sharedLibraryHandle);
 VST3_ABI_EXPORT bool ModuleExit();
+#endif
 VST3_ABI_EXPORT bool InitDll();
 VST3_ABI_EXPORT bool ExitDll();
 VST3_ABI_EXPORT vst3_abi::IPluginFactory* GetPluginFactory();
 
+#ifndef _WIN32
 bool ModuleEntry(void*) {
   return fw::Vst3ModuleEntry();
 }
 bool ModuleExit() {
   return fw::Vst3ModuleExit();
 }
+#endif
 bool InitDll() {
   return fw::Vst3ModuleEntry();
 }

@@ -7,20 +7,21 @@
 #include "descriptor.h"
 #include "fw/clap/clap_plugin.h"
 #include "korvelin/korvelin.h"
+#include "platform/process_lock.h"
 
 namespace korvelin {
 
 namespace {
 
-std::mutex& CreateLock() {
-  // Made on first use; it ends with the module (at unload or process exit).
-  static std::mutex lock;
+platform::ProcessLock& CreateLock() {
+  // A process-wide critical section, made on first use; it ends with the module (at unload or process exit).
+  static platform::ProcessLock lock;
   return lock;
 }
 
 // Constructions run one at a time, so the instance registry's order is the order of creation.
 std::unique_ptr<fw::Plugin> CreateInstance(const fw::InstanceInfo& info) {
-  std::lock_guard<std::mutex> lock(CreateLock());
+  std::lock_guard<platform::ProcessLock> lock(CreateLock());
   return std::make_unique<Korvelin>(info);
 }
 

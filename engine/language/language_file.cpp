@@ -1,40 +1,23 @@
 #include "language/language_file.h"
 
 #include <cstddef>
-#include <filesystem>
 #include <mutex>
-#include <optional>
 #include <string_view>
 
 #include "language/language_setting.h"
+#include "platform/app_data.h"
 #include "platform/files.h"
-#include "platform/services.h"
 
 namespace korvelin {
 
-std::string AppDataFolder() {
-  platform::Services& services = platform::Services::Current();
-  std::string base;
-  // The XDG rules: an unset, empty or relative XDG_CONFIG_HOME means the default folder under HOME.
-  const std::optional<std::string> configHome = services.GetEnv("XDG_CONFIG_HOME");
-  if (configHome && !configHome->empty() && configHome->front() == '/') {
-    base = *configHome;
-  } else {
-    const std::optional<std::string> home = services.GetEnv("HOME");
-    if (!home || home->empty()) {
-      return {};
-    }
-    base = *home + "/.config";
-  }
-  return base + "/Tarvesk Audio" + "/QV Korvelin Free";
-}
+std::string AppDataFolder() { return platform::AppDataFolder("Tarvesk Audio", "QV Korvelin Free"); }
 
 std::string LanguageFilePath() {
   const std::string folder = AppDataFolder();
   if (folder.empty()) {
     return {};
   }
-  return folder + "/language.txt";
+  return platform::JoinPath(folder, "language.txt");
 }
 
 namespace {
@@ -107,10 +90,10 @@ bool SaveLanguageSetting(int value, const std::string& path) {
   if (path.empty()) {
     return false;
   }
-  platform::CreateFolders(std::filesystem::path(path).parent_path().string());
+  platform::CreateFolders(std::string(platform::ParentFolder(path)));
   std::string line(stored == kLanguageSystem ? std::string_view("system")
                                              : LanguageCodes()[static_cast<std::size_t>(stored - 1)]);
-  line.push_back('\n');
+  line += platform::kTextLineEnd;  // a text file's line end: CR LF on Windows
   // Written beside the old file and renamed over it: a full disk or a read-only folder leaves the old file whole.
   const bool saved = platform::ReplaceFile(path, line);
   Unsaved().Set(path, saved);

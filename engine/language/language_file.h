@@ -2,7 +2,8 @@
 // "language.txt": the one-line file in the user's application-data folder that keeps the language choice between
 // sessions, the only setting that lives outside the DAW project.
 //
-// The file holds "system" or one of the codes "en", "de", "es", "fr", "it", followed by a line end.
+// The file holds "system" or one of the codes "en", "de", "es", "fr", "it", followed by a line end (CR LF on Windows,
+// as a text file is written there).
 // [main-thread]: called by the plug-in's constructor, the editor layout and the language list; no lock is held
 // while the file is read or written.
 
@@ -10,12 +11,13 @@
 
 namespace korvelin {
 
-// The application-data folder as UTF-8: $XDG_CONFIG_HOME (when set to an absolute path), else $HOME/.config,
-// joined with "Tarvesk Audio" and "QV Korvelin Free" by "/", with no separator at the end. Empty when neither
-// variable gives a folder: the language choice then holds only for the running process.
+// The application-data folder as UTF-8: the user's settings folder (Windows: APPDATA; Linux: $XDG_CONFIG_HOME when
+// absolute, else $HOME/.config) joined with "Tarvesk Audio" and "QV Korvelin Free", with no separator at the end.
+// Empty when the environment gives no folder (on Windows: APPDATA unset): the language choice then holds only for
+// the running process.
 std::string AppDataFolder();
 
-// AppDataFolder() + "/language.txt", or empty when the folder is empty.
+// AppDataFolder() and "language.txt" joined by the system's separator, or empty when the folder is empty.
 std::string LanguageFilePath();
 
 // Reads the file's first line into LanguageSetting(): an exact code gives 1 to 5 (trailing white space ignored,

@@ -1,8 +1,6 @@
 #include "language/system_language.h"
 
 #include <array>
-#include <optional>
-#include <string>
 
 #include "platform/services.h"
 
@@ -28,14 +26,7 @@ int LanguageColumnFromLocale(std::string_view locale) {
 namespace {
 
 int AskSystemLanguage() {
-  platform::Services& services = platform::Services::Current();
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const std::optional<std::string> value = services.GetEnv(name);
-    if (value && !value->empty()) {
-      return LanguageColumnFromLocale(*value);
-    }
-  }
-  return 0;
+  return LanguageColumnFromLocale(platform::Services::Current().UserInterfaceLanguage());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // The operating system's user-interface language, as a text-table column.
 //
-// On Linux the language comes from the locale variables: the first non-empty of LC_ALL, LC_MESSAGES and LANG,
-// read through platform::Services. [thread-safe]: the answer is cached in a process-wide atomic; two threads that
+// The system is asked through platform::Services (Linux: the first non-empty of LC_ALL, LC_MESSAGES and LANG;
+// Windows: the user's default UI language, its primary language). [thread-safe]: the answer is cached in a process-wide atomic; two threads that
 // ask first at the same time compute and store the same value.
 
 #include <atomic>
@@ -18,7 +18,7 @@ int SystemLanguageIndex();
 // the next call ask again.
 std::atomic<int>& SystemLanguageCache();
 
-// The column of a locale name such as "de_DE.UTF-8": its language part before "_", "." or "@" decides; "C",
+// The column of a locale name such as "de_DE.UTF-8" or "de": its language part before "_", "." or "@" decides; "C",
 // "POSIX", empty and unknown languages give 0.
 int LanguageColumnFromLocale(std::string_view locale);
 

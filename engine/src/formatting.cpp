@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "fw/number_text.h"
+#include "platform/local_time.h"
 
 namespace korvelin {
 
@@ -38,18 +39,14 @@ bool LocalCalendar(double unixSeconds, std::tm& out) {
   out = std::tm{};
   std::int64_t t = RoundToWholeSeconds(unixSeconds);
   if (t < 0) return false;
-  auto tt = static_cast<std::time_t>(t);
-  std::tm local{};
-  if (localtime_r(&tt, &local) == nullptr) return false;
-  out = local;
-  return true;
+  return platform::LocalCalendarTime(t, out);
 }
 
 }  // namespace
 
 std::int64_t RoundToWholeSeconds(double unixSeconds) {
   if (!std::isfinite(unixSeconds) || std::fabs(unixSeconds) >= 9.2e18) return -1;
-  return static_cast<std::int64_t>(std::llround(unixSeconds));
+  return static_cast<std::int64_t>(fw::RoundHalfAway(unixSeconds));
 }
 
 std::string FormatDuration(double seconds) {
@@ -62,7 +59,7 @@ std::string FormatDuration(double seconds) {
 std::string FormatHoursMinutes(double seconds) {
   // Halves round up exactly: adding 0.5 first would carry 0.49999999999999994 minutes over to 1.
   double minutes = seconds > 0.0 ? seconds / 60.0 : 0.0;
-  long long m = WholeNonNegative(std::round(minutes));
+  long long m = WholeNonNegative(fw::RoundHalfAway(minutes));
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%lld:%02lld", m / 60, m % 60);
   return buffer;

@@ -5,8 +5,9 @@
 namespace korvelin {
 
 InstanceRegistry& InstanceRegistry::Get() {
-  // Constant-initialised: it exists before the first instance, whatever order static constructors run in.
-  static constinit InstanceRegistry registry;
+  // Made at the first call, whatever order static constructors run in. (Not constant-initialised: MinGW's std::mutex
+  // has no constexpr constructor.)
+  static InstanceRegistry registry;
   return registry;
 }
 

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <utility>
 
+#include "regular_file_reader.h"
+
 namespace platform {
 namespace {
 
@@ -34,30 +36,6 @@ class Descriptor {
   int fd_;
 };
 
-// A descriptor for reading a regular file, or -1. O_NONBLOCK keeps the open from waiting for a FIFO's writer or a
-// device; what it opened is then checked on the descriptor itself, so a path swapped in between cannot slip by.
-int OpenRegularForReading(const std::string& path) {
-  if (path.empty()) return -1;
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.Get() < 0) return -1;
-  struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-  return fd.Release();
-}
-
-// Reads up to `size` bytes, retrying short reads; the count read, or -1 on an error before anything was read.
-long ReadUpTo(int fd, char* buffer, std::size_t size) {
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t n = ::read(fd, buffer + got, size - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return got > 0 ? static_cast<long>(got) : -1;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return static_cast<long>(got);
-}
-
 bool WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
     const ssize_t n = ::write(fd, data.data(), data.size());
@@ -69,6 +47,34 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 }  // namespace
+
+// O_NONBLOCK keeps the open from waiting for a FIFO's writer or a device; what it opened is then checked on the
+// descriptor itself, so a path swapped in between cannot slip by.
+detail::RegularFileReader::RegularFileReader(const std::string& path) {
+  if (path.empty()) return;
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.Get() < 0) return;
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  handle_ = fd.Release();
+}
+
+detail::RegularFileReader::~RegularFileReader() {
+  if (handle_ != -1) ::close(static_cast<int>(handle_));
+}
+
+long detail::RegularFileReader::ReadUpTo(char* buffer, std::size_t size) {
+  const int fd = static_cast<int>(handle_);
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, buffer + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return got > 0 ? static_cast<long>(got) : -1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<long>(got);
+}
 
 void FileCloser::operator()(std::FILE* file) const noexcept {
   if (file != nullptr) std::fclose(file);
@@ -82,32 +88,6 @@ UniqueFile OpenFileUtf8(const std::string& path, const char* mode) {
 bool IsRegularFile(const std::string& path) {
   struct stat info {};
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool ReadWholeFile(const std::string& path, std::string& content, std::size_t maxBytes) {
-  Descriptor fd(OpenRegularForReading(path));
-  if (fd.Get() < 0) return false;
-  std::string read;
-  char block[8192];
-  for (;;) {
-    const long got = ReadUpTo(fd.Get(), block, sizeof block);
-    if (got <= 0) break;
-    if (read.size() + static_cast<std::size_t>(got) > maxBytes) return false;
-    read.append(block, static_cast<std::size_t>(got));
-  }
-  content = std::move(read);
-  return true;
-}
-
-bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& content) {
-  Descriptor fd(OpenRegularForReading(path));
-  if (fd.Get() < 0) return false;
-  std::string read(maxBytes, '\0');
-  const long got = ReadUpTo(fd.Get(), read.data(), read.size());
-  if (got < 0) return false;
-  read.resize(static_cast<std::size_t>(got));
-  content = std::move(read);
-  return true;
 }
 
 bool ReplaceFile(const std::string& path, std::string_view content) {

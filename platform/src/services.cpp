@@ -1,6 +1,7 @@
 #include "platform/services.h"
 
 #include <atomic>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -19,5 +20,13 @@ void Services::Install(Services* services) {
 }
 
 std::uint64_t Services::InstallGeneration() { return generation.load(std::memory_order_acquire); }
+
+std::string Services::UserInterfaceLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    std::optional<std::string> value = GetEnv(name);
+    if (value && !value->empty()) return std::move(*value);
+  }
+  return {};
+}
 
 }  // namespace platform

@@ -15,9 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "crafted_state_load.h"
 #include "crafted_states.h"
-#include "main_loop.h"
-#include "module.h"
 
 namespace {
 
@@ -41,55 +40,15 @@ int LoadInChild(const crafted::CraftedState& state, const std::string& plugin, i
   const auto cpuSeconds = static_cast<rlim_t>(limitSeconds);
   const rlimit cpu{cpuSeconds, cpuSeconds + 1};
   if (setrlimit(RLIMIT_CPU, &cpu) != 0) return 3;
-  auto fail = [](const std::string& problem) {
-    std::printf("problem=%s\n", problem.c_str());
-    return 1;
-  };
-
-  kvhost::MainLoop loop;
-  kvhost::HostOptions options;
-  options.printPluginLog = false;
-  std::string error;
-  auto module = kvhost::Module::Load(plugin, loop, options, &error);
-  if (!module) return fail("loading the plug-in: " + error);
-  auto instance = module->CreateInstance(static_cast<std::size_t>(module->FirstPluginClass()), &error);
-  if (!instance) return fail("creating an instance: " + error);
-  kvhost::StateBlob before;
-  crafted::StateItems itemsBefore;
-  if (!instance->SaveState(&before, &error) || !crafted::ReadChunk(before.component, itemsBefore)) {
-    return fail("the fresh instance saves no valid state");
-  }
-
-  kvhost::StateBlob crafted;
-  crafted.component = state.chunk();
-  const Clock::time_point start = Clock::now();
-  const bool loaded = instance->LoadState(crafted, &error);
-  const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  crafted = {};
-
-  // The state saved afterwards must be whole, load into a fresh instance and save there to the same bytes.
-  kvhost::StateBlob after;
-  crafted::StateItems itemsAfter;
-  std::string problem;
-  if (!instance->SaveState(&after, &error) || !crafted::ReadChunk(after.component, itemsAfter)) {
-    problem = "the state saved after the load is not valid";
-  } else {
-    auto fresh = module->CreateInstance(static_cast<std::size_t>(module->FirstPluginClass()), &error);
-    kvhost::StateBlob again;
-    if (!fresh || !fresh->LoadState(after, &error) || !fresh->SaveState(&again, &error) ||
-        again.component != after.component) {
-      problem = "the state saved after the load does not restore to itself";
-    } else {
-      problem = state.check(loaded, itemsBefore, itemsAfter);
-    }
-  }
+  const crafted::LoadReport report = crafted::LoadCraftedState(state, plugin);
+  std::string problem = report.problem;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const long peakMb = usage.ru_maxrss / 1024;
   if (problem.empty() && state.peakMegabytes > 0 && peakMb > state.peakMegabytes) {
     problem = "the process touched " + std::to_string(peakMb) + " MB";
   }
-  std::printf("loaded=%s load_ms=%.0f peak_mb=%ld problem=%s\n", loaded ? "yes" : "no", loadMs, peakMb,
+  std::printf("loaded=%s load_ms=%.0f peak_mb=%ld problem=%s\n", report.loaded ? "yes" : "no", report.loadMs, peakMb,
               problem.c_str());
   return problem.empty() ? 0 : 1;
 }

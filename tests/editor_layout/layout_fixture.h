@@ -16,7 +16,7 @@ namespace layout_test {
 class LayoutTest : public testing_support::EngineTest {
  protected:
   LayoutTest() {
-    // The language file lives under XDG_CONFIG_HOME, which the engine fixture points at a folder of the tests.
+    // The language file lives in the settings folder, which the engine fixture points at a folder of the tests.
     plugin = Make();
   }
 

@@ -10,6 +10,7 @@
 #include "editor/overlay_pages.h"
 #include "language/language_setting.h"
 #include "resources/fonts.h"
+#include "time_zone.h"
 #include "vg/context.h"
 #include "vg/image.h"
 
@@ -17,8 +18,7 @@ namespace pages_test {
 
 // Fixes the time zone and the language, which the pages' texts depend on.
 inline void UseUtcAndEnglish() {
-  setenv("TZ", "UTC", 1);
-  tzset();
+  testing_support::UseTimeZone("UTC0");
   korvelin::LanguageSetting().store(korvelin::kLanguageEnglish);
 }
 

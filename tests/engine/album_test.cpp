@@ -9,6 +9,7 @@
 #include "fw/number_text.h"
 #include "korvelin/album.h"
 #include "korvelin/album_table_path.h"
+#include "korvelin/tab_fields.h"
 #include "state_chunk_builder.h"
 #include "test_images.h"
 
@@ -479,10 +480,13 @@ TEST_F(AlbumOperationsTest, OpenHandsOnlyAnExistingTableFileToTheDesktop) {
   const std::string table = folder + "/First Album.tsv";
   ASSERT_TRUE(testing_support::WriteFile(table, "KORVELIN-ALBUM 1\n"));
   ASSERT_TRUE(testing_support::WriteFile(folder + "/run.sh", "#!/bin/sh\n"));
+  // A name beyond ASCII (UTF-8 here, UTF-16 to Windows), and programs and a shortcut beside the tables.
+  const std::string named = folder + "/\xC3\x85lbum \xC3\x89t\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.xlsx";
+  ASSERT_TRUE(testing_support::WriteFile(named, "PK"));
+  for (const char* program : {"/Setup.exe", "/run.bat", "/Album.lnk", "/Album.xlsx.exe"}) {
+    ASSERT_TRUE(testing_support::WriteFile(folder + program, "MZ"));
+  }
   std::filesystem::create_directory(folder + "/Folder.csv");
-  std::filesystem::create_symlink(table, folder + "/Linked.csv");
-  std::filesystem::create_symlink(folder + "/Folder.csv", folder + "/Linked Folder.csv");
-  ASSERT_EQ(mkfifo((folder + "/Pipe.csv").c_str(), 0600), 0);
   korvelin::OverlayViewState vs;
   auto fresh = Make();
   fresh->OpenAlbumTable(vs);
@@ -492,20 +496,40 @@ TEST_F(AlbumOperationsTest, OpenHandsOnlyAnExistingTableFileToTheDesktop) {
     std::string path;
     bool opens;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {table, true},
-      {folder + "/Linked.csv", true},
+      {named, true},
       {folder + "/Missing.csv", false},
+      {folder + "/Missing \xC3\x89t\xC3\xA9.xlsx", false},
+      {folder + "/Album\xC3(.xlsx", false},  // not UTF-8
       {folder + "/Folder.csv", false},
-      {folder + "/Linked Folder.csv", false},
-      {folder + "/Pipe.csv", false},
       {folder + "/run.sh", false},
+      {folder + "/Setup.exe", false},
+      {folder + "/run.bat", false},
+      {folder + "/Album.lnk", false},
+      {folder + "/Album.xlsx.exe", false},
       {"file://" + table, false},
       {"https://example.invalid/payload?x=1", false},
   };
+#ifdef _WIN32
+  // Windows' own separators, as a Windows host's file dialog writes the path.
+  std::string backslashed = named;
+  for (char& c : backslashed) c = c == '/' ? '\\' : c;
+  cases.push_back({backslashed, true});
+#else
+  // Links and pipes as Linux has them (Windows' links need a privilege, and it has no named pipes in folders).
+  std::filesystem::create_symlink(table, folder + "/Linked.csv");
+  std::filesystem::create_symlink(folder + "/Folder.csv", folder + "/Linked Folder.csv");
+  ASSERT_EQ(mkfifo((folder + "/Pipe.csv").c_str(), 0600), 0);
+  cases.push_back({folder + "/Linked.csv", true});
+  cases.push_back({folder + "/Linked Folder.csv", false});
+  cases.push_back({folder + "/Pipe.csv", false});
+#endif
   for (const Case& c : cases) {
     services_.opened.clear();
-    auto k = MakeLinked("ALBUMLINK 1\n" + c.path + "\n00000000000000a1\nSong 2\nKORVELIN-ALBUM 1\n");
+    // The block's fields are escaped: a Windows path's backslashes are written doubled.
+    auto k = MakeLinked("ALBUMLINK 1\n" + korvelin::EscapeField(c.path) +
+                        "\n00000000000000a1\nSong 2\nKORVELIN-ALBUM 1\n");
     k->OpenAlbumTable(vs);
     EXPECT_EQ(services_.opened, c.opens ? std::vector<std::string>{c.path} : std::vector<std::string>{}) << c.path;
     k->UnlinkAlbumTable(vs);

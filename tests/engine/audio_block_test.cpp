@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "allocation_counter.h"
@@ -114,11 +115,18 @@ TEST_F(AudioBlock, DoesNothingARealTimeThreadMustNot) {
   }
   const testing_support::RealTimeFaults faults = guard.Faults();
   EXPECT_TRUE(faults.None()) << faults.Describe();
-  // The guard itself sees a lock taken on this thread.
+  // The guard itself sees a lock and an allocation made on this thread.
   std::mutex m;
   testing_support::RealTimeGuard check;
   { std::lock_guard<std::mutex> lock(m); }
-  EXPECT_EQ(check.Locks(), 1u);
+  if (testing_support::RealTimeGuard::CountsLocks()) {
+    EXPECT_EQ(check.Locks(), 1u);
+  }
+  if (testing_support::RealTimeGuard::CountsAllocations()) {
+    testing_support::RealTimeGuard allocation;
+    const std::string text(200, static_cast<char>('a' + l.size() % 3));  // too long for the string's own buffer
+    EXPECT_GE(allocation.Allocations(), 1u) << text.size();
+  }
   if (!testing_support::RealTimeGuard::CountsAllocations()) {
     GTEST_SKIP() << "allocations and frees are not counted in sanitizer builds; locks, yields and sleeps were";
   }

@@ -14,8 +14,10 @@ class EngineTest : public ::testing::Test {
  protected:
   EngineTest() : scoped_(services_) {
     services_.env["USER"] = "alice";
-    // A language file in a folder of its own keeps the user's real settings out of the tests.
+    // A language file in a folder of its own keeps the user's real settings out of the tests (the settings folder
+    // comes from XDG_CONFIG_HOME on Linux, from APPDATA on Windows).
     services_.env["XDG_CONFIG_HOME"] = ::testing::TempDir() + "/korvelin-engine-tests";
+    services_.env["APPDATA"] = services_.env["XDG_CONFIG_HOME"];
   }
 
   std::unique_ptr<korvelin::Korvelin> Make() { return std::make_unique<korvelin::Korvelin>(fw::InstanceInfo{}); }

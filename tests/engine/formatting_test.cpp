@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "korvelin/formatting.h"
+#include "time_zone.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ TEST(Formatting, Durations) {
 }
 
 TEST(Formatting, LocalDatesAndTimes) {
-  setenv("TZ", "Europe/Berlin", 1);
-  tzset();
+  testing_support::UseTimeZone("CET-1CEST");  // Berlin in summer: two hours east of UTC
   const double midnightUtc = 1'750'032'000.0;  // 2025-06-16 00:00 UTC = 02:00 in Berlin (summer time)
   EXPECT_EQ(korvelin::FormatLocalDate(midnightUtc - 7200.0 - 1.0), "2025-06-15");
   EXPECT_EQ(korvelin::FormatLocalTime(midnightUtc - 7200.0 - 1.0), "23:59");
@@ -49,8 +49,7 @@ TEST(Formatting, LocalDatesAndTimes) {
   EXPECT_EQ(korvelin::FormatLocalTime(midnightUtc + 36059.5), "12:01");  // 12:00:59.5 rounds up
   EXPECT_EQ(korvelin::FormatLocalDate(-1.0), "1900-01-00");
   EXPECT_EQ(korvelin::FormatLocalTime(NAN), "00:00");
-  setenv("TZ", "UTC", 1);
-  tzset();
+  testing_support::UseTimeZone("UTC0");
 }
 
 TEST(Formatting, PathBaseName) {

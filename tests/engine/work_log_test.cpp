@@ -12,6 +12,7 @@
 #include "korvelin/formatting.h"
 #include "korvelin/overlay_host.h"
 #include "korvelin/work_log.h"
+#include "time_zone.h"
 
 using korvelin::WorkLog;
 using korvelin::WorkLogEntry;
@@ -95,8 +96,7 @@ TEST(WorkLogExtend, NegativeDeltaShortensAndDropsEntriesBelowOneSecond) {
 }
 
 TEST(WorkLogSums, PerPersonAndPerLocalDate) {
-  setenv("TZ", "UTC", 1);
-  tzset();
+  testing_support::UseTimeZone("UTC0");
   WorkLog log;
   auto add = [&](const char* person, double start, double end, bool deleted) {
     WorkLogEntry e;
@@ -129,8 +129,7 @@ TEST(WorkLogSums, PerPersonAndPerLocalDate) {
 // whatever changed the log in between: counting, new entries, a new person, shortening and dropping, edits,
 // comments, a parse.
 TEST(WorkLogSums, KeptSumsAreAlwaysThoseOfOnePassOverTheLog) {
-  setenv("TZ", "UTC", 1);
-  tzset();
+  testing_support::UseTimeZone("UTC0");
   const double day = 1'750'032'000.0;  // 2025-06-16 00:00 UTC
   WorkLog log;
   auto check = [&](const char* step) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "decimal_comma_locale.h"
 #include "korvelin/tab_fields.h"
 #include "korvelin/work_log.h"
 
@@ -50,7 +51,7 @@ TEST(WorkLogText, WritesTheMagicLineAndEscapedRows) {
 TEST(WorkLogText, NumbersIgnoreADecimalCommaLocale) {
   const char* previous = std::setlocale(LC_ALL, nullptr);
   std::string saved = previous != nullptr ? previous : "C";
-  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/install-deps.sh generates this locale";
+  ASSERT_NE(std::setlocale(LC_ALL, testing_support::kDecimalCommaLocale), nullptr) << "scripts/install-deps.sh makes it";
   WorkLog log;
   log.Add({"x", "p", 1.5, 2.25, "", false, 3.125});
   std::string text = log.ToText();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "decimal_comma_locale.h"
 #include "fw/byte_chunk.h"
 #include "fw/number_text.h"
 #include "fw/param.h"
@@ -72,7 +73,7 @@ TEST(ByteChunk, HostileStringCountsNeverReadOutside) {
 
 TEST(NumberText, IgnoresTheLocaleAndReadsLikeAtof) {
   std::string saved = std::setlocale(LC_ALL, nullptr);
-  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/install-deps.sh generates this locale";
+  ASSERT_NE(std::setlocale(LC_ALL, testing_support::kDecimalCommaLocale), nullptr) << "scripts/install-deps.sh makes it";
   std::string fixed = fw::FormatFixed(1234.5678, 3);
   struct Case {
     const char* text;
@@ -120,6 +121,14 @@ TEST(NumberText, FixedTextIsWhatToCharsWritesAndItsLengthIsKnownBeforehand) {
   }
 }
 
+// The C library's strtod, with the standard's zero when it reads no number at all (the Windows C runtime gives -0
+// there after a lone '-', glibc +0).
+double StrtodOrZero(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() ? 0.0 : value;
+}
+
 TEST(NumberText, PlainDecimalsReadLikeStrtod) {
   // Plain decimals take a shorter road than other forms; both must give the correctly rounded double.
   std::vector<std::string> texts = {"0", "-0", "0.000", "5.", ".5", "1.2.3", "1e5", "12.5e-1", "3.14abc", "+-3", "--5",
@@ -143,7 +152,7 @@ TEST(NumberText, PlainDecimalsReadLikeStrtod) {
     texts.push_back(text);
   }
   for (const std::string& text : texts) {
-    double expected = std::strtod(text.c_str(), nullptr);
+    double expected = StrtodOrZero(text);
     double got = fw::ParseLeadingDouble(text);
     EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text;
   }
@@ -168,7 +177,7 @@ TEST(NumberText, HexadecimalAndOutOfRangeFormsReadLikeStrtod) {
     texts.push_back(text);
   }
   for (const std::string& text : texts) {
-    const double expected = std::strtod(text.c_str(), nullptr);
+    const double expected = StrtodOrZero(text);
     const double got = fw::ParseLeadingDouble(text);
     if (std::isnan(expected)) {
       EXPECT_TRUE(std::isnan(got)) << text;

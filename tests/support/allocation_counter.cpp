@@ -20,23 +20,7 @@ void Count(std::size_t RealTimeFaults::*what) {
   if (counting) ++(faults.*what);
 }
 
-void Append(std::string& text, std::size_t count, const char* one, const char* many) {
-  if (count == 0) return;
-  if (!text.empty()) text += ", ";
-  text += std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 }  // namespace
-
-std::string RealTimeFaults::Describe() const {
-  std::string text;
-  Append(text, allocations, "allocation", "allocations");
-  Append(text, frees, "free", "frees");
-  Append(text, locks, "lock", "locks");
-  Append(text, yields, "yield", "yields");
-  Append(text, sleeps, "sleep", "sleeps");
-  return text.empty() ? "none" : text;
-}
 
 RealTimeGuard::RealTimeGuard() {
   faults = {};
@@ -66,6 +50,8 @@ Function Next(const char* name) {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define KV_COUNT_ALLOCATIONS 1
 #endif
+
+bool testing_support::RealTimeGuard::CountsLocks() { return true; }
 
 bool testing_support::RealTimeGuard::CountsAllocations() {
 #ifdef KV_COUNT_ALLOCATIONS

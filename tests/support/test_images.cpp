@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+
+#include "platform/files.h"
 
 namespace testing_support {
 
@@ -90,10 +91,11 @@ std::string PngBytes(const PngSpec& spec) {
   return file;
 }
 
+// Files by their UTF-8 paths, as the plug-in opens them (on Windows through the wide API).
 bool WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file.flush());
+  platform::UniqueFile file = platform::OpenFileUtf8(path, "wb");
+  return file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
+         std::fflush(file.get()) == 0;
 }
 
 bool WritePng(const std::string& path, int w, int h, const std::vector<Rgba>& pixels) {
@@ -108,8 +110,9 @@ bool WritePng(const std::string& path, int w, int h, const std::vector<Rgba>& pi
 }
 
 bool WriteJpeg(const std::string& path, int w, int h, const std::vector<Rgba>& pixels, bool progressive) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
+  platform::UniqueFile opened = platform::OpenFileUtf8(path, "wb");
+  if (opened == nullptr) return false;
+  std::FILE* file = opened.get();
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -132,7 +135,7 @@ bool WriteJpeg(const std::string& path, int w, int h, const std::vector<Rgba>& p
   }
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
-  return std::fclose(file) == 0;
+  return std::fflush(file) == 0;  // closed by `opened`
 }
 
 std::string OverfullHuffmanJpeg() {
@@ -149,10 +152,13 @@ std::string OverfullHuffmanJpeg() {
 }
 
 std::string FreshFolder(const std::string& name) {
-  std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "korvelin-engine-tests" / name;
+  // The name is UTF-8: through char8_t, so that Windows does not read it in its code page.
+  std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "korvelin-engine-tests" /
+                                 std::filesystem::path(std::u8string(name.begin(), name.end()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  return folder.string();
+  const std::u8string text = folder.u8string();
+  return std::string(text.begin(), text.end());
 }
 
 }  // namespace testing_support

@@ -9,6 +9,7 @@
 #include "byte_stream.h"
 #include "clap_abi/ext/log.h"
 #include "clap_abi/ext/thread_check.h"
+#include "host_platform.h"
 #include "text.h"
 
 namespace kvhost {
@@ -241,7 +242,9 @@ const void* ClapInstance::HostExtension(const char* id) const {
   if (name == clap_abi::kExtAudioPorts) return &ClapHostCallbacks::kAudioPorts;
   if (name == clap_abi::kExtGui) return &ClapHostCallbacks::kGui;
   if (options_.offerRunLoop && name == clap_abi::kExtTimerSupport) return &ClapHostCallbacks::kTimerSupport;
-  if (options_.offerRunLoop && name == clap_abi::kExtPosixFdSupport) return &ClapHostCallbacks::kPosixFdSupport;
+  if (options_.offerRunLoop && OffersPosixRunLoop() && name == clap_abi::kExtPosixFdSupport) {
+    return &ClapHostCallbacks::kPosixFdSupport;
+  }
   return nullptr;
 }
 
@@ -639,13 +642,15 @@ bool Fail(std::string* error, const char* text) {
 
 }  // namespace
 
-bool ClapInstance::OpenEditor(unsigned long parent, EditorResizeFunc resize, int* width, int* height,
+bool ClapInstance::OpenEditor(NativeWindow parent, EditorResizeFunc resize, int* width, int* height,
                               std::string* error) {
   if (gui_ != nullptr) return Fail(error, "the editor is open already");
   const auto* gui = static_cast<const clap_abi::PluginGui*>(plugin_->getExtension(plugin_, clap_abi::kExtGui));
   if (gui == nullptr) return Fail(error, "the plug-in has no clap.gui");
-  if (!gui->isApiSupported(plugin_, clap_abi::kWindowApiX11, false)) return Fail(error, "x11 embedding refused");
-  if (!gui->create(plugin_, clap_abi::kWindowApiX11, false)) return Fail(error, "gui.create failed");
+  if (!gui->isApiSupported(plugin_, ClapWindowApi(), false)) {
+    return Fail(error, (std::string(ClapWindowApi()) + " embedding refused").c_str());
+  }
+  if (!gui->create(plugin_, ClapWindowApi(), false)) return Fail(error, "gui.create failed");
   gui->setScale(plugin_, 1.0);
   std::uint32_t w = 0;
   std::uint32_t h = 0;
@@ -655,9 +660,7 @@ bool ClapInstance::OpenEditor(unsigned long parent, EditorResizeFunc resize, int
   }
   gui_ = gui;
   editorResize_ = std::move(resize);
-  clap_abi::Window window{};
-  window.api = clap_abi::kWindowApiX11;
-  window.x11 = parent;
+  const clap_abi::Window window = ClapParentWindow(parent);
   if (!gui->setParent(plugin_, &window)) {
     CloseEditor();
     return Fail(error, "gui.set_parent failed");

@@ -1,15 +1,13 @@
 #include "clap_module.h"
 
-#include <dlfcn.h>
-
 #include <chrono>
 
 #include "callback_counters.h"
-#include "dlopen_flags.h"
 #include "clap_abi/entry.h"
 #include "clap_abi/plugin.h"
 #include "clap_abi/plugin_factory.h"
 #include "clap_instance.h"
+#include "host_platform.h"
 
 namespace kvhost {
 
@@ -26,7 +24,7 @@ class ClapModule final : public Module {
   ClapModule(MainLoop& loop, const HostOptions& options) : loop_(loop), options_(options) {}
   ~ClapModule() override {
     if (entry_ != nullptr && initialised_) entry_->deinit();
-    if (handle_ != nullptr) dlclose(handle_);
+    library_.reset();
   }
   ClapModule(const ClapModule&) = delete;
   ClapModule& operator=(const ClapModule&) = delete;
@@ -36,12 +34,9 @@ class ClapModule final : public Module {
     info_.path = path;
     info_.binaryPath = path;
     const auto start = std::chrono::steady_clock::now();
-    handle_ = dlopen(path.c_str(), PluginDlopenFlags());
-    if (handle_ == nullptr) {
-      *error = std::string("dlopen failed: ") + dlerror();
-      return false;
-    }
-    entry_ = static_cast<const clap_abi::PluginEntry*>(dlsym(handle_, clap_abi::kEntrySymbol));
+    library_ = PluginLibrary::Open(path, error);
+    if (!library_) return false;
+    entry_ = static_cast<const clap_abi::PluginEntry*>(library_->Symbol(clap_abi::kEntrySymbol));
     if (entry_ == nullptr) {
       *error = "the module exports no clap_entry";
       return false;
@@ -104,7 +99,7 @@ class ClapModule final : public Module {
   HostOptions options_;
   CallbackCounters counters_;
   ModuleInfo info_;
-  void* handle_ = nullptr;
+  std::unique_ptr<PluginLibrary> library_;
   const clap_abi::PluginEntry* entry_ = nullptr;
   bool initialised_ = false;
   const clap_abi::PluginFactory* factory_ = nullptr;

@@ -1,4 +1,4 @@
-// Loading a .clap module: dlopen, clap_entry->init, the plug-in factory.
+// Loading a .clap module: map it (host_platform.h), clap_entry->init, the plug-in factory.
 #pragma once
 
 #include <memory>

@@ -32,7 +32,7 @@ struct CliOptions {
   };
   std::vector<StateToLoad> loadStates;
   std::uint32_t idleMs = 0;
-  double openEditorSeconds = 0;  // > 0: open the editor in an X11 window of the host for that long
+  double openEditorSeconds = 0;  // > 0: open the editor in a window of the host for that long
   std::string screenshotPath;    // the editor's window is written here as PNG before it closes
   bool hostKeepsFocus = false;   // the host's window keeps the keyboard focus, as a GTK host (Ardour) does
   std::vector<std::string> watch;

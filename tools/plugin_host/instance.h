@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "byte_stream.h"
+#include "host_platform.h"
 #include "host_types.h"
 
 namespace kvhost {
@@ -72,12 +73,13 @@ class Instance {
   // Stream calls the plug-in made during the last LoadState.
   virtual std::uint64_t LastLoadReadCalls() const = 0;
 
-  // --- editor: embedded in an X11 window of the host (VST3 "X11EmbedWindowID", CLAP "x11")
+  // --- editor: embedded in a window of the host (Linux: an X11 window, VST3 "X11EmbedWindowID", CLAP "x11";
+  // Windows: an HWND, VST3 "HWND", CLAP "win32")
   // The size in pixels the plug-in asks its window to take; the host resizes the parent to it.
   using EditorResizeFunc = std::function<void(int width, int height)>;
-  // Opens the editor as a child of the X window `parent`; its pixel size goes to width / height. False, with the
+  // Opens the editor as a child of the window `parent`; its pixel size goes to width / height. False, with the
   // reason, when the plug-in has no editor or refuses the window.
-  virtual bool OpenEditor(unsigned long parent, EditorResizeFunc resize, int* width, int* height,
+  virtual bool OpenEditor(NativeWindow parent, EditorResizeFunc resize, int* width, int* height,
                           std::string* error) = 0;
   // Closes an open editor (nothing happens when none is open).
   virtual void CloseEditor() = 0;

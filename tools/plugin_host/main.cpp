@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,13 +12,14 @@
 
 #include "audio_run.h"
 #include "cli_options.h"
+#include "host_platform.h"
+#include "host_window.h"
 #include "load_timing.h"
 #include "main_loop.h"
 #include "module.h"
 #include "report.h"
 #include "state_round_trip.h"
 #include "text.h"
-#include "x11_parent.h"
 
 namespace {
 
@@ -92,8 +94,10 @@ bool ProcessIn(Instance& instance, const CliOptions& o, Layout layout, SampleSiz
   return true;
 }
 
-// Runs the host's main loop for `ms` while another thread processes audio in real time.
-void IdleWithAudio(MainLoop& loop, Instance& instance, const CliOptions& o, Layout layout) {
+// Runs the host's main loop for `ms` while another thread processes audio in real time; `until`, when given, ends it
+// early once it holds (checked every 50 ms).
+void IdleWithAudio(MainLoop& loop, Instance& instance, const CliOptions& o, Layout layout,
+                   const std::function<bool()>& until = nullptr) {
   std::atomic<bool> stop{false};
   std::atomic<bool> failed{false};
   std::thread audio([&] {
@@ -107,10 +111,11 @@ void IdleWithAudio(MainLoop& loop, Instance& instance, const CliOptions& o, Layo
   });
   const std::uint32_t slice = o.watch.empty() ? o.idleMs : 1000;
   std::uint32_t elapsed = 0;
-  while (elapsed < o.idleMs) {
-    const std::uint32_t step = std::min(slice, o.idleMs - elapsed);
+  while (elapsed < o.idleMs && !(until && until())) {
+    const std::uint32_t step = std::min({slice, o.idleMs - elapsed, until ? std::uint32_t{50} : slice});
     loop.RunFor(std::chrono::milliseconds(step));
     elapsed += step;
+    if (elapsed % slice != 0 && elapsed < o.idleMs) continue;
     for (const auto& name : o.watch) {
       if (const auto p = instance.FindParam(name)) {
         Print("  after " + FormatFixed(elapsed / 1000.0, 1) + " s   \"" + p->name + "\" = \"" + DisplayText(*p) + "\"\n");
@@ -124,38 +129,37 @@ void IdleWithAudio(MainLoop& loop, Instance& instance, const CliOptions& o, Layo
 
 // Opens the editor in a window of the host for the given time while audio flows, then writes the screenshot.
 bool ShowEditor(MainLoop& loop, Instance& instance, const CliOptions& o, Layout layout) {
-  X11Parent parent(640, 480, "kv_plugin_host: " + instance.Class().name,
-                   o.hostKeepsFocus ? X11Parent::FocusMode::kKeepsFocus : X11Parent::FocusMode::kPlain);
-  if (!parent.Ok()) {
-    Print("error: no X display to open the editor on (DISPLAY)\n");
+  std::string error;
+  const auto parent =
+      HostWindow::Open(loop, 640, 480, "kv_plugin_host: " + instance.Class().name, o.hostKeepsFocus, &error);
+  if (!parent) {
+    Print("error: " + error + "\n");
     return false;
   }
-  loop.AddFd(parent.Fd(), MainLoop::kRead, [&parent](int, std::uint32_t) { parent.ProcessEvents(); });
   int width = 0;
   int height = 0;
-  std::string error;
-  if (!instance.OpenEditor(parent.Id(), [&parent](int w, int h) { parent.Resize(w, h); }, &width, &height, &error)) {
+  if (!instance.OpenEditor(parent->Id(), [&parent](int w, int h) { parent->Resize(w, h); }, &width, &height, &error)) {
     Print("error: opening the editor failed: " + error + "\n");
     return false;
   }
-  parent.Resize(width, height);
+  parent->Resize(width, height);
   Print("Editor       open at " + std::to_string(width) + " x " + std::to_string(height) + " pixels for " +
         FormatFixed(o.openEditorSeconds, 1) + " s\n");
   CliOptions shown = o;
   shown.idleMs = static_cast<std::uint32_t>(o.openEditorSeconds * 1000.0);
-  IdleWithAudio(loop, instance, shown, layout);
+  IdleWithAudio(loop, instance, shown, layout, [&parent] { return parent->CloseRequested(); });
+  if (parent->CloseRequested()) Print("  the window was closed\n");
   bool ok = true;
   if (!o.screenshotPath.empty()) {
-    if (parent.Screenshot(o.screenshotPath, &error)) {
-      Print("  screenshot " + std::to_string(parent.Width()) + " x " + std::to_string(parent.Height()) + " written to " +
-            o.screenshotPath + "\n");
+    if (parent->Screenshot(o.screenshotPath, &error)) {
+      Print("  screenshot " + std::to_string(parent->Width()) + " x " + std::to_string(parent->Height()) +
+            " written to " + o.screenshotPath + "\n");
     } else {
       Print("error: the screenshot failed: " + error + "\n");
       ok = false;
     }
   }
   instance.CloseEditor();
-  loop.RemoveFd(parent.Fd());
   return ok;
 }
 
@@ -186,14 +190,14 @@ bool SetParams(Instance& main, const std::vector<std::pair<std::string, double>>
 }
 
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = OpenFile(path, "wb");
   if (file == nullptr) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return std::fclose(file) == 0 && written;
 }
 
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>* bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenFile(path, "rb");
   if (file == nullptr) return false;
   bytes->clear();
   std::uint8_t buffer[65536];
@@ -379,7 +383,10 @@ int Run(const CliOptions& o) {
 
 int main(int argc, char** argv) {
   std::string error;
-  const auto options = kvhost::ParseCli(argc, argv, &error);
+  const std::vector<std::string> arguments = kvhost::Utf8Arguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  const auto options = kvhost::ParseCli(static_cast<int>(pointers.size()), pointers.data(), &error);
   if (!options) {
     std::fprintf(stderr, "kv_plugin_host: %s\n%s", error.c_str(), kvhost::CliUsage());
     return 2;
@@ -388,7 +395,7 @@ int main(int argc, char** argv) {
     std::fputs(kvhost::CliUsage(), stdout);
     return 0;
   }
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  kvhost::LineBufferStandardOutput();
   if (options->timeLoad > 0) return TimeLoads(*options);
   return Run(*options);
 }

@@ -1,5 +1,6 @@
 // The host's main-thread loop: periodic timers, watched file descriptors and "call me soon" requests, dispatched
-// only while RunFor / RunOnce runs. It stands in for a DAW's GUI loop.
+// only while RunFor / RunOnce runs. It stands in for a DAW's GUI loop. On Windows it also pumps the thread's window
+// messages (the editor's, the host window's, a plug-in's own timers) and watches no descriptors.
 //
 // [main-thread] Everything here runs on the thread that calls RunFor / RunOnce, except RequestWake, which is
 // [thread-safe]. Callbacks may add or remove timers, watches and hooks (their own too) while being dispatched.
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace kvhost {
 
@@ -31,7 +34,7 @@ class MainLoop {
   std::uint32_t AddTimer(std::uint32_t periodMs, TimerCallback callback);
   bool RemoveTimer(std::uint32_t id);
 
-  // One watch per descriptor; false if `fd` is negative or already watched.
+  // One watch per descriptor; false if `fd` is negative or already watched (always false on Windows).
   bool AddFd(int fd, std::uint32_t flags, FdCallback callback);
   bool ModifyFd(int fd, std::uint32_t flags);
   bool RemoveFd(int fd);
@@ -64,10 +67,15 @@ class MainLoop {
   };
 
   void Iterate(Clock::time_point deadline, bool wait);
+  // The system's side of an iteration (main_loop_linux.cpp, main_loop_windows.cpp): wait at most `timeoutMs` (0: not
+  // at all) for a watched descriptor (Linux) or a window message (Windows), then dispatch what became ready.
+  void WaitForSystem(int timeoutMs);
+  void DispatchSystem();
 
   std::map<std::uint32_t, Timer> timers_;
   std::map<int, Watch> fds_;
   std::map<std::uint32_t, Hook> hooks_;
+  std::vector<std::pair<int, std::uint32_t>> ready_;  // descriptors the last wait found ready, with their flags
   std::uint32_t nextTimerId_ = 1;
   std::uint32_t nextHookId_ = 1;
   std::uint64_t timerCalls_ = 0;

@@ -1,4 +1,4 @@
-// A loaded plug-in module (.clap file or .vst3 bundle), opened with dlopen as a DAW does.
+// A loaded plug-in module (.clap file or .vst3 bundle), mapped as a DAW maps it (dlopen, LoadLibraryW).
 //
 // [main-thread] Load, instance creation and destruction run on the host's main thread. The MainLoop passed to Load
 // must outlive the module; plug-in timers and watches are dispatched when that loop runs.
@@ -23,7 +23,7 @@ class Module {
   virtual ~Module() = default;
 
   virtual const ModuleInfo& Info() const = 0;
-  // Wall time of dlopen + entry (CLAP init, VST3 ModuleEntry) + factory.
+  // Wall time of mapping + entry (CLAP init, VST3 ModuleEntry / InitDll) + factory.
   virtual double LoadMilliseconds() const = 0;
   // Index of the first class that is an audio plug-in, or -1.
   virtual int FirstPluginClass() const = 0;

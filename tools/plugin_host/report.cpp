@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "host_platform.h"
 #include "text.h"
 
 namespace kvhost {
@@ -57,9 +58,7 @@ std::string DescribeModule(const ModuleInfo& info, double loadMs) {
   if (!info.entryVersion.empty()) out += " " + info.entryVersion;
   out += ")\n";
   if (info.binaryPath != info.path) out += "Binary       " + info.binaryPath + "\n";
-  out += "Loaded in    " + Milliseconds(loadMs) +
-         (info.format == Format::kClap ? "  (dlopen, clap_entry.init, get_factory)\n"
-                                       : "  (dlopen, ModuleEntry, GetPluginFactory)\n");
+  out += "Loaded in    " + Milliseconds(loadMs) + "  (" + LoadSteps(info.format) + ")\n";
   if (info.format == Format::kVst3) {
     out += "Factory      vendor " + Quote(info.factoryVendor) + ", url " + Quote(info.factoryUrl) + ", email " +
            Quote(info.factoryEmail) + ", flags " + Hex32(static_cast<std::uint32_t>(info.factoryFlags));

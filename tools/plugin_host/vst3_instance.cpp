@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "byte_stream.h"
+#include "host_platform.h"
 #include "text.h"
 #include "vst3_abi/speaker_arrangement.h"
 
@@ -511,7 +512,7 @@ bool Vst3Instance::LoadState(const StateBlob& state, std::string* error) {
   return true;
 }
 
-bool Vst3Instance::OpenEditor(unsigned long parent, EditorResizeFunc resize, int* width, int* height,
+bool Vst3Instance::OpenEditor(NativeWindow parent, EditorResizeFunc resize, int* width, int* height,
                               std::string* error) {
   auto fail = [error](const char* text) {
     if (error != nullptr) *error = text;
@@ -526,15 +527,15 @@ bool Vst3Instance::OpenEditor(unsigned long parent, EditorResizeFunc resize, int
     view->Release();
     return fail("IPlugView::getSize failed");
   }
-  if (view->IsPlatformTypeSupported(kPlatformTypeX11EmbedWindowId) != kResultTrue) {
+  if (view->IsPlatformTypeSupported(Vst3PlatformType()) != kResultTrue) {
     view->Release();
-    return fail("X11EmbedWindowID refused");
+    if (error != nullptr) *error = std::string(Vst3PlatformType()) + " refused";
+    return false;
   }
   frame_.SetResizeFunc(std::move(resize));
   view->SetFrame(&frame_);
-  // On Linux the parent's window id is passed as the pointer's value.
-  if (view->Attached(reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent)), kPlatformTypeX11EmbedWindowId) !=
-      kResultTrue) {
+  // The parent's window id (X11) or handle (HWND) is passed as the pointer's value.
+  if (view->Attached(reinterpret_cast<void*>(parent), Vst3PlatformType()) != kResultTrue) {
     view->SetFrame(nullptr);
     view->Release();
     frame_.SetResizeFunc(nullptr);

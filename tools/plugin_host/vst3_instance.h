@@ -55,7 +55,7 @@ class Vst3Instance final : public Instance {
   bool SaveStateInto(MemoryStream& sink, std::string* error) override;
   bool LoadState(const StateBlob& state, std::string* error) override;
   std::uint64_t LastLoadReadCalls() const override { return lastLoadReadCalls_; }
-  bool OpenEditor(unsigned long parent, EditorResizeFunc resize, int* width, int* height,
+  bool OpenEditor(NativeWindow parent, EditorResizeFunc resize, int* width, int* height,
                   std::string* error) override;
   void CloseEditor() override;
 

@@ -1,14 +1,10 @@
 #include "vst3_module.h"
 
-#include <dlfcn.h>
-
 #include <chrono>
-#include <filesystem>
 
 #include "callback_counters.h"
-#include "dlopen_flags.h"
+#include "host_platform.h"
 #include "text.h"
-#include "vst3_abi/module_entry.h"
 #include "vst3_abi/plugin_factory.h"
 #include "vst3_host_objects.h"
 #include "vst3_instance.h"
@@ -22,15 +18,17 @@ namespace {
 class Vst3Module final : public Module {
  public:
   Vst3Module(MainLoop& loop, const HostOptions& options)
-      : options_(options), context_(loop, options.hostName, options.offerRunLoop, options.runLoopThroughFrameOnly, counters_) {}
+      : options_(options),
+        context_(loop, options.hostName, options.offerRunLoop && OffersPosixRunLoop(), options.runLoopThroughFrameOnly,
+                 counters_) {}
 
   ~Vst3Module() override {
     context_.UnregisterAll();
     if (factory3_ != nullptr) factory3_->Release();
     if (factory2_ != nullptr) factory2_->Release();
     if (factory_ != nullptr) factory_->Release();
-    if (exit_ != nullptr && entered_) exit_();
-    if (handle_ != nullptr) dlclose(handle_);
+    entry_.Exit();
+    library_.reset();
   }
   Vst3Module(const Vst3Module&) = delete;
   Vst3Module& operator=(const Vst3Module&) = delete;
@@ -40,24 +38,9 @@ class Vst3Module final : public Module {
     info_.path = path;
     info_.binaryPath = Vst3BinaryPath(path);
     const auto start = std::chrono::steady_clock::now();
-    handle_ = dlopen(info_.binaryPath.c_str(), PluginDlopenFlags());
-    if (handle_ == nullptr) {
-      *error = std::string("dlopen failed: ") + dlerror();
-      return false;
-    }
-    auto entry = reinterpret_cast<ModuleEntryFunction>(dlsym(handle_, kModuleEntrySymbol));
-    exit_ = reinterpret_cast<ModuleExitFunction>(dlsym(handle_, kModuleExitSymbol));
-    auto getFactory = reinterpret_cast<GetPluginFactoryFunction>(dlsym(handle_, kGetPluginFactorySymbol));
-    if (entry == nullptr || exit_ == nullptr || getFactory == nullptr) {
-      *error = "the module does not export ModuleEntry, ModuleExit and GetPluginFactory";
-      return false;
-    }
-    if (!entry(handle_)) {
-      *error = "ModuleEntry returned false";
-      return false;
-    }
-    entered_ = true;
-    factory_ = getFactory();
+    library_ = PluginLibrary::Open(info_.binaryPath, error);
+    if (!library_ || !entry_.Find(*library_, error) || !entry_.Enter(*library_, error)) return false;
+    factory_ = entry_.GetFactory()();
     if (factory_ == nullptr) {
       *error = "GetPluginFactory returned nothing";
       return false;
@@ -152,9 +135,8 @@ class Vst3Module final : public Module {
   HostContext context_;
   ModuleInfo info_;
   std::vector<Uid> cids_;
-  void* handle_ = nullptr;
-  ModuleExitFunction exit_ = nullptr;
-  bool entered_ = false;
+  std::unique_ptr<PluginLibrary> library_;
+  Vst3ModuleEntry entry_;
   IPluginFactory* factory_ = nullptr;
   IPluginFactory2* factory2_ = nullptr;
   IPluginFactory3* factory3_ = nullptr;
@@ -162,17 +144,6 @@ class Vst3Module final : public Module {
 };
 
 }  // namespace
-
-std::string Vst3BinaryPath(const std::string& bundlePath) {
-  namespace fs = std::filesystem;
-  const fs::path bundle(bundlePath);
-  std::error_code ec;
-  if (!fs::is_directory(bundle, ec)) return bundlePath;
-  fs::path clean = bundle;
-  if (!clean.has_filename()) clean = clean.parent_path();  // "X.vst3/"
-  const std::string name = clean.stem().string();
-  return (clean / "Contents" / kLinuxArchFolder / (name + ".so")).string();
-}
 
 std::unique_ptr<Module> LoadVst3Module(const std::string& path, MainLoop& loop, const HostOptions& options,
                                        std::string* error) {

@@ -1,6 +1,5 @@
 #include "x11_parent.h"
 
-#include <cairo.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -8,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "png_file.h"
 
 namespace kvhost {
 
@@ -178,22 +179,7 @@ X11Parent::Image X11Parent::Capture(std::string* error) const {
 bool X11Parent::Screenshot(const std::string& path, std::string* error) const {
   const Image image = Capture(error);
   if (image.pixels.empty()) return false;
-  const int width = image.width;
-  const int height = image.height;
-  const std::uint32_t* data = image.pixels.data();
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  cairo_surface_flush(surface);
-  std::uint8_t* pixels = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int row = 0; row < height; ++row) {
-    std::memcpy(pixels + static_cast<std::ptrdiff_t>(row) * stride, data + static_cast<std::ptrdiff_t>(row) * width,
-                static_cast<std::size_t>(width) * 4);
-  }
-  cairo_surface_mark_dirty(surface);
-  const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
-  if (!written && error != nullptr) *error = "the PNG file could not be written";
-  return written;
+  return WriteRgbPng(image.pixels.data(), image.width, image.height, path, error);
 }
 
 }  // namespace kvhost

@@ -93,7 +93,7 @@ void BoxBlurA8(std::uint8_t* pixels, int width, int height, int stride, const Bo
     std::swap(a, b);
     ++passes;
   }
-  thread_local std::vector<std::uint32_t> sums;
+  std::vector<std::uint32_t> sums;
   for (int radius : radii.r) {
     if (radius <= 0) continue;
     BoxColumns(a, b, width, height, stride, radius, sums);

@@ -73,7 +73,10 @@ struct Context::Impl {
 
   detail::DisplayList list;
 
-  std::vector<detail::PlacedGlyph> placed;  // reused from text to text
+  // Reused from text to text. Scratch memory belongs to the context, not to the drawing thread: a thread_local with a
+  // destructor would keep a Windows DLL loaded until the host's UI thread ends, whatever FreeLibrary asks.
+  std::vector<detail::PlacedGlyph> placed;
+  std::vector<detail::GlowPlacement> glows;
 };
 
 }  // namespace vg

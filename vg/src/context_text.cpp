@@ -109,7 +109,7 @@ float Context::Text(float x, float y, std::string_view text) {
     // The glow: each glyph's blurred coverage (kept by the font for reuse), placed where Cairo would place the
     // glyph, on whole pixels.
     const float sigma = detail::GlowSigma(blur);
-    thread_local std::vector<detail::GlowPlacement> glows;
+    std::vector<detail::GlowPlacement>& glows = m.glows;
     glows.clear();
     detail::PixelRect reach{0, 0, 0, 0};
     for (const detail::PlacedGlyph& p : m.placed) {

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cairo_setup.h"
+
 namespace vg::detail {
 
 class FreeTypeLibrary {
@@ -115,6 +117,7 @@ std::unique_ptr<Font> Font::Create(std::shared_ptr<FreeTypeLibrary> library, std
     delete owner;
     return nullptr;
   }
+  PrepareCairo();
   font->cairoFace_ = cairo_ft_font_face_create_for_ft_face(owner->face, 0);
   if (cairo_font_face_set_user_data(font->cairoFace_, &kOwnerKey, owner, DestroyOwner) != CAIRO_STATUS_SUCCESS) {
     cairo_font_face_destroy(font->cairoFace_);

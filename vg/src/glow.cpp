@@ -59,7 +59,7 @@ std::shared_ptr<const GlowMask> MakeGlyphGlow(cairo_scaled_font_t* font, unsigne
                   mask.pixels.data() + static_cast<std::ptrdiff_t>(y) * mask.stride);
     }
   } else {
-    thread_local std::vector<std::uint32_t> sums;
+    std::vector<std::uint32_t> sums;
     const auto blockArea = static_cast<std::uint32_t>(f * f);
     for (int y = 0; y < mask.height; ++y) {
       sums.assign(static_cast<std::size_t>(mask.width), 0);
@@ -77,7 +77,7 @@ std::shared_ptr<const GlowMask> MakeGlyphGlow(cairo_scaled_font_t* font, unsigne
       }
     }
   }
-  thread_local std::vector<std::uint8_t> scratch;
+  std::vector<std::uint8_t> scratch;
   BoxBlurA8(mask.pixels.data(), mask.width, mask.height, mask.stride, mask.radii, scratch);
   if (f == 1) {
     for (int y = 0; y < mask.height; ++y) {
@@ -103,9 +103,9 @@ std::shared_ptr<const GlowMask> MakeGlyphGlow(cairo_scaled_font_t* font, unsigne
       out[static_cast<std::size_t>(x)] = {i0, i1, static_cast<std::uint32_t>(std::lround((s - base) * 256.0f))};
     }
   };
-  thread_local std::vector<Tap> xTaps;
-  thread_local std::vector<Tap> yTaps;
-  thread_local std::vector<std::uint16_t> wide;  // mask rows widened to device columns, in 1/256
+  std::vector<Tap> xTaps;
+  std::vector<Tap> yTaps;
+  std::vector<std::uint16_t> wide;  // mask rows widened to device columns, in 1/256
   taps(fullWidth, mask.width, xTaps);
   taps(fullHeight, mask.height, yTaps);
   wide.resize(static_cast<std::size_t>(fullWidth) * static_cast<std::size_t>(mask.height));

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "cairo_setup.h"
+
 namespace vg {
 namespace {
 
@@ -21,6 +23,7 @@ std::uint8_t Unpremultiply(std::uint32_t channel, std::uint32_t alpha) {
 
 Image::Image(int width, int height) {
   if (!ValidSize(width, height)) throw std::invalid_argument("vg::Image: size out of range");
+  detail::PrepareCairo();
   surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface_);
@@ -32,6 +35,7 @@ Image::Image(std::uint8_t* pixels, int width, int height, int stride) {
   if (pixels == nullptr || !ValidSize(width, height) || stride < width * 4 || stride % 4 != 0) {
     throw std::invalid_argument("vg::Image: bad memory or size");
   }
+  detail::PrepareCairo();
   surface_ = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface_);

@@ -276,7 +276,7 @@ void RenderBoxBand(BoxBand& b) {
   std::uint32_t* pixels = b.pixels.data();
   const int coreX0 = hasCore ? core.x0 - band.x0 : w;
   const int coreX1 = hasCore ? core.x1 - band.x0 : w;
-  thread_local std::vector<float> dxs;
+  std::vector<float> dxs;
   dxs.resize(static_cast<std::size_t>(w));
   for (int i = 0; i < w; ++i) dxs[static_cast<std::size_t>(i)] = field.Dx(band.x0 + i);
   const float independent = field.RowIndependentBelow();

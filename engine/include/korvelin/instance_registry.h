@@ -20,7 +20,7 @@ class InstanceRegistry {
   bool IsOldest(const Korvelin* instance);
 
  private:
-  constexpr InstanceRegistry() = default;
+  InstanceRegistry() = default;
 
   std::mutex registryMutex;
   std::vector<const Korvelin*> instances;  // addresses only: compared, never dereferenced

@@ -96,6 +96,15 @@ std::size_t FixedLength(double value, int decimals) {
          (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
 }
 
+double RoundHalfAway(double x) noexcept {
+  const double magnitude = std::fabs(x);
+  // From 2^52 on every double is whole; NaN fails the comparison and stays.
+  if (!(magnitude < 4503599627370496.0)) return x;
+  double whole = std::floor(magnitude);
+  if (magnitude - whole >= 0.5) whole += 1.0;  // the difference is exact
+  return std::copysign(whole, x);
+}
+
 std::string FormatFixed(double value, int decimals) {
   std::string out;
   AppendFixed(out, value, decimals);

@@ -52,7 +52,7 @@ int Param::StepCount() const {
 
 double Param::Constrain(double value) const noexcept {
   if (std::isnan(value)) return default_;
-  if (kind_ != ParamKind::kDouble) value = std::round(value);
+  if (kind_ != ParamKind::kDouble) value = RoundHalfAway(value);
   value = std::clamp(value, min_, max_);
   // A zero keeps no sign: a host's -0.0 is stored, saved and shown as the 0 it means, never as "-0".
   return value == 0.0 ? 0.0 : value;

@@ -168,10 +168,6 @@ struct X11Window::Impl {
   }
 };
 
-int X11Window::PixelSizeOf(int design, float scale) {
-  return std::max(1, static_cast<int>(std::ceil(static_cast<float>(design) * scale - 1e-4f)));
-}
-
 std::unique_ptr<X11Window> X11Window::Open(Graphics& graphics, unsigned long parent, HostResizeFunc hostResize) {
   auto impl = std::make_unique<Impl>();
   impl->display = XOpenDisplay(nullptr);

@@ -1,5 +1,7 @@
 #pragma once
-// UTF-8 file access and folder creation. Linux paths are byte strings, so UTF-8 paths open as they are.
+// UTF-8 file access and folder creation. Linux paths are byte strings, so UTF-8 paths open as they are; Windows
+// paths are UTF-16, so a UTF-8 path is converted for the wide API, and a path that is not well-formed UTF-8 (or holds
+// a NUL) opens nothing there.
 // Threads: [thread-safe]; each call works on its own file.
 
 #include <cstddef>
@@ -8,7 +10,20 @@
 #include <string>
 #include <string_view>
 
+#ifdef _WIN32
+// windows.h turns the name ReplaceFile into ReplaceFileW (a function of its own): in files that include it first, the
+// name is ours again. (A file that includes windows.h after this header must #undef ReplaceFile itself.)
+#undef ReplaceFile
+#endif
+
 namespace platform {
+
+// The line end of a text file on this system, as a file opened in text mode writes it: CR LF on Windows.
+#ifdef _WIN32
+inline constexpr std::string_view kTextLineEnd = "\r\n";
+#else
+inline constexpr std::string_view kTextLineEnd = "\n";
+#endif
 
 struct FileCloser {
   void operator()(std::FILE* file) const noexcept;

@@ -27,7 +27,8 @@ inline constexpr double kSharedTitlePeriod = 2.0;
 // returned: the window system is asked on the process's title thread, never on the caller's, and a later call takes
 // its answer. So a host's user-interface thread never waits for the window system, and neither it nor a wrapper's
 // idle thread touches the window system for a title. Services a test installed are asked at once, on the caller's
-// thread. [thread-safe]
+// thread. On Windows every lookup is answered at once on the caller's thread: it waits for no other thread, and a
+// DLL's own thread could not be stopped while Windows unloads the DLL. [thread-safe]
 std::optional<std::string> SharedMainWindowTitle(double now);
 
 // Makes the next SharedMainWindowTitle look afresh (a new instance, a cleared custom name: the name should follow the

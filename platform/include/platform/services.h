@@ -45,6 +45,10 @@ class Services {
   virtual std::vector<TopLevelWindow> OwnTopLevelWindows() = 0;
   // Hands a file to the desktop's default application. True when the opener was started.
   virtual bool OpenWithDefaultApp(const std::string& path) = 0;
+  // The user's interface language as a locale name whose language part comes first ("de_DE.UTF-8", "fr"); empty
+  // when unknown. By default the first non-empty of LC_ALL, LC_MESSAGES and LANG (read with GetEnv); Windows asks
+  // the system for the user's default UI language.
+  virtual std::string UserInterfaceLanguage();
 
   // The services in force: the real ones unless a test installed others.
   static Services& Current();
@@ -54,7 +58,8 @@ class Services {
   static std::uint64_t InstallGeneration();
 };
 
-// The real Linux services (X11 for windows, xdg-open for the desktop).
+// The real services of the system: on Linux X11 for windows and xdg-open for the desktop; on Windows the Win32 API
+// and the shell.
 Services& RealServices();
 
 }  // namespace platform

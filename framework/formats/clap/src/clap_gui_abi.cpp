@@ -14,7 +14,7 @@ bool IsApiSupported(const clap_abi::Plugin* plugin, const char* api, bool isFloa
 }
 bool GetPreferredApi(const clap_abi::Plugin*, const char** api, bool* isFloating) {
   if (api == nullptr || isFloating == nullptr) return false;
-  *api = kWindowApiX11;
+  *api = kWindowApiNative;
   *isFloating = false;
   return true;
 }

@@ -143,7 +143,10 @@ const void* ClapWrapper::GetExtension(const char* id) const {
   if (name == kExtLatency) return &kClapLatency;
   if (name == kExtTimerSupport) return &kClapTimerSupport;
   if (name == kExtGui) return &kClapGui;
+#ifndef _WIN32
+  // Windows has no X connection to watch.
   if (name == kExtPosixFdSupport) return &kClapPosixFdSupport;
+#endif
   return nullptr;
 }
 

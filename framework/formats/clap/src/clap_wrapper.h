@@ -36,7 +36,7 @@
 #include "fw/formats/idle_thread.h"
 #include "fw/formats/param_edit_queue.h"
 #include "fw/formats/scratch_audio.h"
-#include "fw/x11_window.h"
+#include "fw/editor_window.h"
 
 namespace fw {
 
@@ -87,10 +87,11 @@ class ClapWrapper final : private ParamEditListener, private StateChangeListener
   std::uint32_t Latency() const;
   void OnTimer(clap_abi::Id timerId);
 
-  // --- "clap.gui" (embedded "x11" only) and "clap.posix-fd-support" (clap_wrapper_gui.cpp). The editor opens with
-  // GuiCreate and closes with GuiDestroy; its X window exists from GuiSetParent on. It draws on a 30-per-second host
-  // timer and reads its events when the host reports the X connection readable; a host without timers leaves both
-  // to the wrapper's idle thread, a host without descriptor watching leaves the events to the timer.
+  // --- "clap.gui" (embedded only: "x11" on Linux, "win32" on Windows) and, on Linux, "clap.posix-fd-support"
+  // (clap_wrapper_gui.cpp). The editor opens with GuiCreate and closes with GuiDestroy; its window exists from
+  // GuiSetParent on. It draws on a 30-per-second host timer; a host without timers leaves the drawing to the wrapper's
+  // idle timer. On Linux it reads its X events when the host reports the X connection readable (else on the timer);
+  // on Windows its messages come through the host's message loop.
   bool GuiIsApiSupported(const char* api, bool isFloating) const;
   bool GuiCreate(const char* api, bool isFloating);
   void GuiDestroy();
@@ -147,7 +148,7 @@ class ClapWrapper final : private ParamEditListener, private StateChangeListener
 
   // The editor: open between GuiCreate and GuiDestroy.
   bool guiOpen_ = false;
-  std::unique_ptr<X11Window> window_;
+  std::unique_ptr<EditorWindow> window_;
   clap_abi::Id guiTimerId_ = clap_abi::kInvalidId;
   const clap_abi::HostPosixFdSupport* hostFd_ = nullptr;
   int watchedFd_ = -1;

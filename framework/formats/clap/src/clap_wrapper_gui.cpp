@@ -1,5 +1,6 @@
-// The CLAP wrapper's editor: "clap.gui" embedded in the host's X11 window, and "clap.posix-fd-support" for the X
-// connection.
+// The CLAP wrapper's editor: "clap.gui" embedded in the host's window (X11 on Linux, Win32 on Windows), and on Linux
+// "clap.posix-fd-support" for the X connection.
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -16,14 +17,24 @@ namespace {
 // The editor draws 30 frames a second.
 constexpr std::uint32_t kFramePeriodMs = 33;
 
-bool IsX11(const char* api) {
-  return api != nullptr && std::string_view(api) == kWindowApiX11;
+// The platform's own window API, the only one offered.
+bool IsNativeApi(const char* api) {
+  return api != nullptr && std::string_view(api) == kWindowApiNative;
+}
+
+// The host's parent window as the editor window takes it (see OpenEditorWindow).
+void* ParentOf(const clap_abi::Window& window) {
+#ifdef _WIN32
+  return window.win32;
+#else
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window.x11));
+#endif
 }
 
 }  // namespace
 
 bool ClapWrapper::GuiIsApiSupported(const char* api, bool isFloating) const {
-  return IsX11(api) && !isFloating;
+  return IsNativeApi(api) && !isFloating;
 }
 
 bool ClapWrapper::GuiCreate(const char* api, bool isFloating) {
@@ -46,11 +57,13 @@ bool ClapWrapper::GuiCreate(const char* api, bool isFloating) {
 }
 
 void ClapWrapper::CloseGuiWindow() {
+#ifndef _WIN32
   if (watchedFd_ >= 0 && hostFd_ != nullptr && hostFd_->unregisterFd != nullptr) {
     hostFd_->unregisterFd(host_, watchedFd_);
   }
   watchedFd_ = -1;
   hostFd_ = nullptr;
+#endif
   window_.reset();
 }
 
@@ -71,8 +84,8 @@ bool ClapWrapper::GuiGetSize(std::uint32_t& width, std::uint32_t& height) const 
   UiLock lock(UiMutex());
   const EditorView* editor = guiOpen_ ? plugin_->GetEditor() : nullptr;
   if (editor == nullptr) return false;
-  width = static_cast<std::uint32_t>(X11Window::PixelSizeOf(editor->Width(), editor->DrawScale()));
-  height = static_cast<std::uint32_t>(X11Window::PixelSizeOf(editor->Height(), editor->DrawScale()));
+  width = static_cast<std::uint32_t>(EditorWindow::PixelSizeOf(editor->Width(), editor->DrawScale()));
+  height = static_cast<std::uint32_t>(EditorWindow::PixelSizeOf(editor->Height(), editor->DrawScale()));
   return true;
 }
 
@@ -88,22 +101,25 @@ bool ClapWrapper::GuiSetSize(std::uint32_t width, std::uint32_t height) {
 }
 
 bool ClapWrapper::GuiSetParent(const clap_abi::Window& window) {
-  if (!IsX11(window.api)) return false;
+  if (!IsNativeApi(window.api)) return false;
   UiLock lock(UiMutex());
   auto* graphics = guiOpen_ ? dynamic_cast<Graphics*>(plugin_->GetEditor()) : nullptr;
   if (graphics == nullptr) return false;
   CloseGuiWindow();
-  window_ = X11Window::Open(*graphics, window.x11, [this](int w, int h) {
+  auto requestResize = [this](int w, int h) {
     if (const auto* gui = HostExtension<HostGui>(kExtGui); gui != nullptr && gui->requestResize != nullptr) {
       gui->requestResize(host_, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
     }
-  });
+  };
+  window_ = OpenEditorWindow(*graphics, ParentOf(window), requestResize, UiMutex());
   if (window_ == nullptr) return false;
+#ifndef _WIN32
   const auto* fd = HostExtension<HostPosixFdSupport>(kExtPosixFdSupport);
   if (fd != nullptr && fd->registerFd != nullptr && fd->registerFd(host_, window_->Fd(), kPosixFdRead)) {
     hostFd_ = fd;
     watchedFd_ = window_->Fd();
   }
+#endif
   return true;
 }
 
@@ -114,9 +130,11 @@ bool ClapWrapper::GuiShow(bool visible) {
   return true;
 }
 
-void ClapWrapper::OnFd(int fd, PosixFdFlags) {
+void ClapWrapper::OnFd([[maybe_unused]] int fd, PosixFdFlags) {
+#ifndef _WIN32
   UiLock lock(UiMutex());
   if (window_ != nullptr && fd == watchedFd_) window_->ProcessEvents();
+#endif
 }
 
 }  // namespace fw

@@ -12,6 +12,10 @@ void IdleThread::Start(std::function<void()> tick, std::chrono::milliseconds per
   thread_ = std::thread([this, period] { Run(period); });
 }
 
+bool IdleThread::Running() const {
+  return thread_.joinable();
+}
+
 void IdleThread::Stop() {
   if (!thread_.joinable()) return;
   {

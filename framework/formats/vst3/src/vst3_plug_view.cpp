@@ -54,15 +54,15 @@ ViewRect Vst3PlugView::EditorRect() const {
   const EditorView* editor = logic_.GetPlugin().GetEditor();
   if (editor == nullptr) {
     const EditorState& remembered = logic_.GetPlugin().RememberedEditorState();
-    return {0, 0, X11Window::PixelSizeOf(remembered.width, remembered.scale),
-            X11Window::PixelSizeOf(remembered.height, remembered.scale)};
+    return {0, 0, EditorWindow::PixelSizeOf(remembered.width, remembered.scale),
+            EditorWindow::PixelSizeOf(remembered.height, remembered.scale)};
   }
-  return {0, 0, X11Window::PixelSizeOf(editor->Width(), editor->DrawScale()),
-          X11Window::PixelSizeOf(editor->Height(), editor->DrawScale())};
+  return {0, 0, EditorWindow::PixelSizeOf(editor->Width(), editor->DrawScale()),
+          EditorWindow::PixelSizeOf(editor->Height(), editor->DrawScale())};
 }
 
 TResult Vst3PlugView::IsPlatformTypeSupported(FIdString type) {
-  return type != nullptr && std::strcmp(type, kPlatformTypeX11EmbedWindowId) == 0 ? kResultTrue : kResultFalse;
+  return type != nullptr && std::strcmp(type, kPlatformTypeNative) == 0 ? kResultTrue : kResultFalse;
 }
 
 TResult Vst3PlugView::AttachToParent(void* parent, FIdString type) {
@@ -74,18 +74,19 @@ TResult Vst3PlugView::AttachToParent(void* parent, FIdString type) {
     Graphics* graphics = dynamic_cast<Graphics*>(plugin.GetEditor());
     if (graphics == nullptr) graphics = OpenGraphics(plugin);
     if (graphics == nullptr) return kResultFalse;
-    // On Linux the pointer's value is the parent's window id.
-    const auto parentId = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(parent));
-    window_ = X11Window::Open(*graphics, parentId, [this](int w, int h) { AskHostForSize(w, h); });
+    auto askHost = [this](int w, int h) { AskHostForSize(w, h); };
+    window_ = OpenEditorWindow(*graphics, parent, askHost, UiMutex());
     if (window_ == nullptr) {
       plugin.CloseEditor();
       return kResultFalse;
     }
+#ifndef _WIN32
     if (runLoop_ != nullptr) {
       handler_ = new Vst3ViewHandler(this);
       fdRegistered_ = runLoop_->RegisterEventHandler(handler_->AsEventHandler(), window_->Fd()) == kResultOk;
       timerRegistered_ = runLoop_->RegisterTimer(handler_->AsTimerHandler(), kFramePeriodMs) == kResultOk;
     }
+#endif
     // Without the host's timer the window lives on the idle tick.
     if (!timerRegistered_) logic_.SetEditorTick([this] { OnFrameTimer(); });
   }
@@ -133,9 +134,17 @@ void Vst3PlugView::AskHostForSize(int pixelWidth, int pixelHeight) {
   if (frame_ != nullptr) frame_->ResizeView(this, &rect);
 }
 
-// Wheel and keys reach the view through its own X window; the host's copies are left to the host.
-TResult Vst3PlugView::OnWheel(float) {
+// Keys reach the view through its own window; the host's copies are left to the host. So does the wheel on Linux; a
+// Windows host may send the wheel to its own focused window and pass it on here.
+TResult Vst3PlugView::OnWheel([[maybe_unused]] float distance) {
+#ifdef _WIN32
+  return AbiGuard(kInternalError, [&] {
+    UiLock lock(UiMutex());
+    return window_ != nullptr && window_->HostWheel(distance) ? kResultTrue : kResultFalse;
+  });
+#else
   return kResultFalse;
+#endif
 }
 TResult Vst3PlugView::OnKeyDown(TChar, std::int16_t, std::int16_t) {
   return kResultFalse;
@@ -174,7 +183,9 @@ TResult Vst3PlugView::UseFrame(IPlugFrame* frame) {
     runLoop_ = nullptr;
   }
   frame_ = frame;
+#ifndef _WIN32
   if (frame != nullptr && runLoop_ == nullptr) runLoop_ = Query<IRunLoop>(frame);
+#endif
   return kResultTrue;
 }
 
@@ -193,8 +204,10 @@ TResult Vst3PlugView::ConstrainSize(ViewRect* rect) {
 }
 
 void Vst3PlugView::OnFdReady() {
+#ifndef _WIN32
   UiLock lock(UiMutex());
   if (window_ != nullptr) window_->ProcessEvents();
+#endif
 }
 
 void Vst3PlugView::OnFrameTimer() {

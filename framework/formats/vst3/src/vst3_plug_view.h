@@ -1,9 +1,12 @@
 #pragma once
-// The VST3 editor view: an IPlugView that embeds the plug-in's editor into the host's X11 window
-// ("X11EmbedWindowID"). The view opens the editor when it is created and closes it when it is removed or released;
-// an instance shows one editor at a time.
+// The VST3 editor view: an IPlugView that embeds the plug-in's editor into the host's window: an X11 window on Linux
+// ("X11EmbedWindowID"), an HWND on Windows ("HWND"); each build accepts only its own platform's type. The view opens
+// the editor when it is created and closes it when it is removed or released; an instance shows one editor at a time.
 //
-// The event loop: the host's frame answers IRunLoop; the view registers the X connection's descriptor
+// Windows: the window's messages come through the host's message loop; it is drawn on the wrapper's idle tick (a
+// timer on the host's UI thread, there being no run loop on Windows), and a wheel the host passes on is used.
+//
+// The event loop on Linux: the host's frame answers IRunLoop; the view registers the X connection's descriptor
 // (IEventHandler, events handled as they arrive) and a 30-per-second timer (ITimerHandler, drawing) with it, and the
 // frame's run loop also takes over the wrapper's own idle thread while the view is attached. Without a frame run
 // loop the window is ticked by the wrapper's idle tick, which then also reads its events.
@@ -15,7 +18,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "fw/x11_window.h"
+#include "fw/editor_window.h"
 #include "vst3_abi/linux_run_loop.h"
 #include "vst3_abi/plug_view.h"
 
@@ -79,7 +82,7 @@ class Vst3PlugView final : public vst3_abi::IPlugView {
   bool fdRegistered_ = false;
   bool timerRegistered_ = false;
   bool idleOnRunLoop_ = false;
-  std::unique_ptr<X11Window> window_;
+  std::unique_ptr<EditorWindow> window_;
   vst3_abi::ViewRect size_{};
 };
 

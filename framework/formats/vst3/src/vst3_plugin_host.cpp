@@ -21,6 +21,10 @@ TResult Vst3Plugin::Initialize(FUnknown* context) {
     UiLock lock(UiMutex());
     plugin_->SetHost(hostName);
   }
+#ifdef _WIN32
+  // Windows hosts offer no run loop: the idle timer runs on this thread, the host's UI thread.
+  StartIdleThread();
+#else
   // The host's run loop keeps the ticks on its main thread; the factory's context is the second place to look.
   for (FUnknown* place : {context, factoryContext_}) {
     IRunLoop* loop = Query<IRunLoop>(place);
@@ -29,6 +33,7 @@ TResult Vst3Plugin::Initialize(FUnknown* context) {
     if (started) break;
   }
   if (runLoop_ == nullptr) StartIdleThread();
+#endif
   initialized_ = true;
   return kResultOk;
 }

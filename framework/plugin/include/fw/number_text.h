@@ -14,6 +14,10 @@ void AppendFixed(std::string& out, double value, int decimals);
 std::size_t FixedLength(double value, int decimals);
 std::string FormatFixed(double value, int decimals);
 
+// x rounded to the nearest whole number, halves away from zero, exactly; NaN and infinities stay as they are.
+// (MinGW-w64's round() adds 0.5 first, which turns 0.49999999999999994 into 1.) [thread-safe], real-time safe.
+double RoundHalfAway(double x) noexcept;
+
 // Reads the longest leading decimal number like the C library's atof in the C locale: leading white space skipped,
 // an optional sign, digits with an optional ".", an optional exponent, "inf"/"infinity"/"nan" in any case, or a
 // hexadecimal float. The rest is ignored; no number gives 0.

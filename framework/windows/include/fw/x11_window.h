@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "fw/graphics.h"
+#include "fw/pixel_size.h"
 
 namespace fw {
 
@@ -46,7 +47,7 @@ class X11Window {
   int PixelWidth() const { return pixelWidth_; }
   int PixelHeight() const { return pixelHeight_; }
   // The pixel size the Graphics asks for now: its design size times its scale, rounded up.
-  static int PixelSizeOf(int design, float scale);
+  static int PixelSizeOf(int design, float scale) { return WindowPixelSize(design, scale); }
 
   // Handles every event waiting on the connection, without blocking.
   void ProcessEvents();

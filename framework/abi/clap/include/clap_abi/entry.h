@@ -1,6 +1,6 @@
 // The module entry: the one data symbol a .clap exports.
 //
-// A .clap file is an ELF shared object exporting the *data* symbol named kEntrySymbol ("clap_entry") whose type is
+// A .clap file is a shared object (an ELF file on Linux, a DLL on Windows) exporting the *data* symbol named kEntrySymbol ("clap_entry") whose type is
 // PluginEntry. It is not a function. Declare it in the plug-in as
 //   extern "C" CLAP_ABI_EXPORT const clap_abi::PluginEntry clap_entry;
 #pragma once
@@ -9,7 +9,17 @@
 
 #include "clap_abi/version.h"
 
+#ifdef _WIN32
+// A DLL that marks any symbol for export exports those alone.
+#define CLAP_ABI_EXPORT __declspec(dllexport)
+#else
 #define CLAP_ABI_EXPORT __attribute__((visibility("default")))
+#endif
+
+// Only 64-bit builds: CLAP's __cdecl on Windows is then the one calling convention there is, and the layouts below
+// hold on Linux (LP64) and Windows (LLP64) alike. The one long of the ABI, the X11 window id in the
+// union of clap_window, is checked there (ext/gui.h).
+static_assert(sizeof(void*) == 8);
 
 namespace clap_abi {
 

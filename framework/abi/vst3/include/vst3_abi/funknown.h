@@ -14,19 +14,35 @@
 
 namespace vst3_abi {
 
-// An interface or class id: 16 raw bytes. On Linux they are the four 32-bit words, each big-endian, one after the
-// other (the same as the 32 hex digits read left to right). Windows orders the first eight bytes differently.
+// An interface or class id: 16 raw bytes made from four 32-bit words. On Linux the words are each big-endian, one
+// after the other (the 32 hex digits read left to right). On Windows the bytes are a COM GUID: the first word
+// little-endian, then the two halves of the second word each little-endian, then the third and fourth words
+// big-endian. A module answers only its own platform's order.
 using Uid = std::array<char, 16>;
 
-constexpr Uid MakeUid(std::uint32_t w1, std::uint32_t w2, std::uint32_t w3, std::uint32_t w4) {
+enum class UidOrder { kLinux, kCom };
+
+#ifdef _WIN32
+inline constexpr UidOrder kPlatformUidOrder = UidOrder::kCom;
+#else
+inline constexpr UidOrder kPlatformUidOrder = UidOrder::kLinux;
+#endif
+
+constexpr Uid MakeUid(std::uint32_t w1, std::uint32_t w2, std::uint32_t w3, std::uint32_t w4,
+                      UidOrder order = kPlatformUidOrder) {
   Uid uid{};
-  const std::uint32_t words[4] = {w1, w2, w3, w4};
-  for (int w = 0; w < 4; ++w) {
-    for (int b = 0; b < 4; ++b) {
-      const auto byte = static_cast<unsigned char>((words[w] >> (24 - 8 * b)) & 0xFFu);
-      uid[static_cast<std::size_t>(w * 4 + b)] = static_cast<char>(byte);
+  auto put = [&uid](std::size_t at, std::uint32_t value, int bytes, bool littleEndian) {
+    for (int b = 0; b < bytes; ++b) {
+      const int shift = littleEndian ? 8 * b : 8 * (bytes - 1 - b);
+      uid[at + static_cast<std::size_t>(b)] = static_cast<char>(static_cast<unsigned char>((value >> shift) & 0xFFu));
     }
-  }
+  };
+  const bool com = order == UidOrder::kCom;
+  put(0, w1, 4, com);
+  put(4, w2 >> 16, 2, com);
+  put(6, w2 & 0xFFFFu, 2, com);
+  put(8, w3, 4, false);
+  put(12, w4, 4, false);
   return uid;
 }
 

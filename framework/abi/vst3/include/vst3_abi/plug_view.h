@@ -1,5 +1,5 @@
 // The editor view and the host frame around it. On Linux the parent is an X11 window id ("X11EmbedWindowID")
-// passed as the pointer value itself, and sizes are physical pixels.
+// passed as the pointer value itself; on Windows it is the parent's HWND ("HWND"). Sizes are pixels.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,13 @@
 namespace vst3_abi {
 
 inline constexpr const char* kPlatformTypeX11EmbedWindowId = "X11EmbedWindowID";
+inline constexpr const char* kPlatformTypeHwnd = "HWND";
+// The one platform type a build's view accepts.
+#ifdef _WIN32
+inline constexpr const char* kPlatformTypeNative = kPlatformTypeHwnd;
+#else
+inline constexpr const char* kPlatformTypeNative = kPlatformTypeX11EmbedWindowId;
+#endif
 
 struct ViewRect {
   std::int32_t left;

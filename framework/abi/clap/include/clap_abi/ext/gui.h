@@ -1,4 +1,5 @@
-// "clap.gui": the plug-in's editor window. On Linux it embeds into the host's X11 window ("x11", physical pixels).
+// "clap.gui": the plug-in's editor window. On Linux it embeds into the host's X11 window ("x11", physical pixels), on
+// Windows into the host's HWND ("win32").
 //
 // Embedded call order: isApiSupported -> create -> setScale -> canResize -> (setSize | getSize) -> setParent ->
 // show ... hide -> destroy.
@@ -19,7 +20,14 @@ inline constexpr const char* kWindowApiWayland = "wayland";
 inline constexpr const char* kWindowApiWin32 = "win32";
 inline constexpr const char* kWindowApiCocoa = "cocoa";
 
-using XWindow = unsigned long;  // an X11 Window id
+// The editor's own window system: the one API a build offers.
+#ifdef _WIN32
+inline constexpr const char* kWindowApiNative = kWindowApiWin32;
+#else
+inline constexpr const char* kWindowApiNative = kWindowApiX11;
+#endif
+
+using XWindow = unsigned long;  // an X11 Window id: 8 bytes on Linux (LP64), 4 on Windows (LLP64)
 
 struct Window {
   const char* api;
@@ -31,7 +39,9 @@ struct Window {
     void* ptr;
   };
 };
-static_assert(sizeof(Window) == 16 && offsetof(Window, x11) == 8);
+// The union is as wide as its pointers on both platforms, so the 4-byte long of Windows changes nothing.
+static_assert(sizeof(Window) == 16 && offsetof(Window, x11) == 8 && offsetof(Window, win32) == 8);
+static_assert(sizeof(XWindow) == sizeof(unsigned long) && sizeof(XWindow) <= sizeof(void*));
 
 struct GuiResizeHints {
   bool canResizeHorizontally;
