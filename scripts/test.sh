@@ -28,9 +28,11 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_WARN
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
-# --- The Release build type, as packagers and users build it (-O3): the whole tree must build there too.
+# --- The Release build type, as packagers and users build it (-O3): the deliverables and the tools must build there
+# too, warning-free (the tests and benchmarks are built above and below; leaving them out here keeps CI's time).
 stage "Release (-O3) build"
-cmake -S . -B build/release-o3 -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_WARNINGS_AS_ERRORS=ON
+cmake -S . -B build/release-o3 -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_WARNINGS_AS_ERRORS=ON -DKV_BUILD_TESTS=OFF \
+  -DKV_BUILD_BENCH=OFF
 cmake --build build/release-o3 -j "$jobs"
 
 stage "AddressSanitizer and UndefinedBehaviorSanitizer build and tests"

@@ -37,6 +37,11 @@ case "$action" in
     # stays, and Wine's own services started once for all tests. A test that started Wine meanwhile has a server
     # running already: that one serves (it ends a few seconds after its last program instead of staying).
     "$runner" --prefix "$WINEPREFIX" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
+    # wineboot may end before its server has written the registry out (on a loaded machine, seconds later).
+    for ((tenths = 0; tenths < 600; ++tenths)); do
+      [[ -f "$WINEPREFIX/system.reg" ]] && break
+      sleep 0.1
+    done
     [[ -f "$WINEPREFIX/system.reg" ]] || { echo "the Wine prefix $WINEPREFIX was not made" >&2; exit 1; }
     "$wineserver" -k 2>/dev/null || true
     "$wineserver" -p </dev/null >/dev/null 2>&1 || echo "a wine server was running already"
