@@ -73,12 +73,19 @@ wait_for() {
   done
 }
 
-# The processes a check started (the newest first), and their ending: each is sent SIGTERM, then waited for.
+# The processes a check started (the newest first), and their ending: each is sent SIGTERM, then waited for; one
+# still running 10 s later (a host that hangs in its exit on a loaded machine) is killed, so a check that has given
+# its result never hangs in its clean-up.
 pids=()
+running() { kill -0 "$1" 2>/dev/null && [[ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)" != Z ]]; }
 stop_started() {
-  local pid
+  local pid deadline=$((SECONDS + 10))
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do
+    while running "$pid" && ((SECONDS < deadline)); do sleep 0.1; done
+    running "$pid" && { echo "stopping     pid $pid did not end on SIGTERM: killed" >&2; kill -KILL "$pid" 2>/dev/null || true; }
+    wait "$pid" 2>/dev/null || true
+  done
 }
 
 # A display (Xvfb, 1400 x 900) and a window manager (openbox) of the check's own; sets DISPLAY.
