@@ -19,6 +19,7 @@
 #include "load_timing.h"
 #include "main_loop.h"
 #include "module.h"
+#include "process_usage.h"
 #include "round_medians.h"
 #include "x11_parent.h"
 #include "xvfb_display.h"
@@ -28,20 +29,13 @@ namespace {
 constexpr int kRounds = 3;
 constexpr auto kRoundTime = std::chrono::milliseconds(3000);
 
-double ProcessCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // The process's share of a core while the loop runs for one round.
 double ProcessPct(kvhost::MainLoop& loop) {
-  const double cpu = ProcessCpuSeconds();
+  const double cpu = bench_support::ProcessCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   loop.RunFor(kRoundTime);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return 100.0 * (ProcessCpuSeconds() - cpu) / wall;
+  return 100.0 * (bench_support::ProcessCpuSeconds() - cpu) / wall;
 }
 
 struct EditorShares {

@@ -29,6 +29,7 @@
 #include "load_timing.h"
 #include "main_loop.h"
 #include "module.h"
+#include "process_usage.h"
 #include "round_medians.h"
 
 namespace {
@@ -78,16 +79,6 @@ struct InstancesRound {
   bool ok = false;
 };
 
-double ResidentKb() {
-  long pages = 0;
-  long resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
-}
-
 double ThreadPageFaults() {
   rusage usage{};
   getrusage(RUSAGE_THREAD, &usage);
@@ -111,7 +102,7 @@ InstancesRound MakeInstances(const char* path) {
   std::vector<std::unique_ptr<kvhost::Instance>> instances;
   instances.reserve(kInstances);
   std::vector<double> each;
-  const double before = ResidentKb();
+  const double before = bench_support::StatusKb("VmRSS");
   std::vector<double> eachCpu;
   for (int i = 0; i < kInstances; ++i) {
     const double faultsStart = ThreadPageFaults();
@@ -127,7 +118,7 @@ InstancesRound MakeInstances(const char* path) {
     each.push_back(ms);
     instances.push_back(std::move(instance));
   }
-  result.kbEach = (ResidentKb() - before) / kInstances;
+  result.kbEach = (bench_support::StatusKb("VmRSS") - before) / kInstances;
   result.medianMs = kvhost::Median(each);
   result.cpuMedianMs = kvhost::Median(eachCpu);
   result.ok = true;

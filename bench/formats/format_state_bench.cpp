@@ -35,25 +35,13 @@
 #include "load_timing.h"
 #include "main_loop.h"
 #include "module.h"
+#include "process_usage.h"
 #include "round_medians.h"
 #include "state_chunk_items.h"
 
 namespace {
 
 constexpr int kRounds = 5;
-
-// A line of /proc/self/status in KB ("VmHWM", "VmRSS").
-double StatusKb(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::size_t keyLength = std::strlen(key);
-  while (std::getline(status, line)) {
-    if (line.compare(0, keyLength, key) == 0 && line.size() > keyLength && line[keyLength] == ':') {
-      return std::atof(line.c_str() + keyLength + 1);
-    }
-  }
-  return 0.0;
-}
 
 // From here on VmHWM is the peak of what follows. Free memory the allocator holds is given back first, so that what a
 // step takes shows as growth even where it reuses memory an earlier step (or the benchmark's parent) freed.
@@ -88,12 +76,12 @@ StateRound RestoreAndSave(const char* path, const kvhost::StateBlob& saved) {
   if (!instance) return result;
 
   ResetPeak();
-  const double before = StatusKb("VmRSS");
+  const double before = bench_support::StatusKb("VmRSS");
   auto start = std::chrono::steady_clock::now();
   if (!instance->LoadState(saved, &error)) return result;
   result.restoreMs = MsSince(start);
-  result.restorePeakKb = StatusKb("VmHWM") - before;
-  const double restored = StatusKb("VmRSS");
+  result.restorePeakKb = bench_support::StatusKb("VmHWM") - before;
+  const double restored = bench_support::StatusKb("VmRSS");
   result.restoreKeptKb = restored - before;
 
   ResetPeak();
@@ -101,7 +89,7 @@ StateRound RestoreAndSave(const char* path, const kvhost::StateBlob& saved) {
   start = std::chrono::steady_clock::now();
   if (!instance->SaveStateInto(again, &error)) return result;
   result.saveMs = MsSince(start);
-  result.savePeakKb = StatusKb("VmHWM") - restored;
+  result.savePeakKb = bench_support::StatusKb("VmHWM") - restored;
   // The VST3 state ends with the wrapper's bypass value, which the saved chunk did not carry.
   const std::vector<std::uint8_t>& expected = saved.component;
   if (again.Size() < expected.size() || !again.Seek(0)) return result;

@@ -27,6 +27,7 @@
 #include "main_loop.h"
 #include "module.h"
 #include "platform/main_window.h"
+#include "process_usage.h"
 #include "round_medians.h"
 #include "x_client_calls.h"
 #include "xvfb_display.h"
@@ -36,13 +37,6 @@ namespace {
 constexpr int kInstances = 32;
 constexpr int kRounds = 3;
 constexpr auto kRoundTime = std::chrono::seconds(4);
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 struct IdleRound {
   double longestMs = 0.0;
@@ -71,7 +65,7 @@ bool RunRound(kvhost::Module& module, kvhost::MainLoop& loop, IdleRound& round, 
   }
   testing_support::ResetXClientCalls();
   std::vector<double> iterations;
-  const double cpuBefore = CpuSeconds();
+  const double cpuBefore = bench_support::ProcessCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - start < kRoundTime) {
     const auto before = std::chrono::steady_clock::now();
@@ -83,7 +77,7 @@ bool RunRound(kvhost::Module& module, kvhost::MainLoop& loop, IdleRound& round, 
   std::sort(iterations.begin(), iterations.end());
   round.longestMs = iterations.back();
   round.p99Ms = iterations[iterations.size() * 99 / 100];
-  round.cpuPct = 100.0 * (CpuSeconds() - cpuBefore) / wall;
+  round.cpuPct = 100.0 * (bench_support::ProcessCpuSeconds() - cpuBefore) / wall;
   const std::vector<std::thread::id> connects = testing_support::RecordedXClientCalls().connects;
   round.xConnects = static_cast<int>(connects.size());
   round.xConnectsOnHostThread = round.xConnects - testing_support::CallsFromOtherThreads(connects);

@@ -39,15 +39,6 @@ std::size_t EscapedSize(std::string_view text, bool& nul) {
   return size;
 }
 
-std::size_t DecimalDigits(std::uint64_t value) {
-  std::size_t n = 1;
-  while (value >= 10) {
-    value /= 10;
-    ++n;
-  }
-  return n;
-}
-
 // The id's text as the row holds it: escaped, and a compact id in its parts.
 void AppendEscapedId(std::string& out, const WorkLogStore::IdKey& id) {
   if (!id.compact) {
@@ -55,13 +46,11 @@ void AppendEscapedId(std::string& out, const WorkLogStore::IdKey& id) {
     return;
   }
   AppendEscapedField(out, id.prefix);
-  char digits[48];
-  char* end = digits;
-  *end++ = '-';
-  end = std::to_chars(end, digits + sizeof digits, id.seconds).ptr;
-  *end++ = '-';
-  end = std::to_chars(end, digits + sizeof digits, id.counter).ptr;
-  out.append(digits, end);
+  char digits[24];  // a 64-bit number with its sign
+  out += '-';
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, id.seconds).ptr);
+  out += '-';
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, id.counter).ptr);
 }
 
 }  // namespace
@@ -81,8 +70,8 @@ std::size_t WorkLog::TextSize(bool toFirstNul) const {
   for (std::size_t i = 0; i < store_.Size(); ++i) {
     const WorkLogStore::IdKey id = store_.Id(i);
     if (id.compact) {
-      size += EscapedSize(id.prefix, nul) + 2 + DecimalDigits(static_cast<std::uint64_t>(id.seconds)) +
-              DecimalDigits(id.counter);
+      size += EscapedSize(id.prefix, nul) + 2 + fw::DecimalDigits(static_cast<std::uint64_t>(id.seconds)) +
+              fw::DecimalDigits(id.counter);
     } else {
       size += EscapedSize(id.text, nul);
     }

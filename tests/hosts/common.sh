@@ -7,10 +7,7 @@ ARDOUR_LUA=${ARDOUR_LUA:-/usr/bin/ardour7-lua}
 QTRACTOR_SCANNER=${QTRACTOR_SCANNER:-/usr/lib/x86_64-linux-gnu/qtractor/qtractor_plugin_scan}
 HOST_TIMEOUT=${HOST_TIMEOUT:-180}
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/check_helpers.sh"
 
 # Makes $WORK with fresh XDG folders; removed on exit unless KV_KEEP_WORK=1.
 make_work_dir() {
@@ -62,31 +59,9 @@ cache_attribute() {
   sed -n 's/.*<VST3Info \(.*\)/\1/p' "$CACHE_FILE" | grep -o "$1=\"[^\"]*\"" | head -1 | sed 's/^[^=]*="\(.*\)"$/\1/'
 }
 
-# Waits up to $1 seconds for the command after it to succeed, trying every 0.1 s: a busy machine may take its time,
-# and no check waits a fixed time for something to have happened.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-
-# The processes a check started (the newest first), and their ending: each is sent SIGTERM, then waited for; one
-# still running 10 s later (a host that hangs in its exit on a loaded machine) is killed, so a check that has given
-# its result never hangs in its clean-up.
+# The processes a check started (the newest first), and their ending.
 pids=()
-running() { kill -0 "$1" 2>/dev/null && [[ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)" != Z ]]; }
-stop_started() {
-  local pid deadline=$((SECONDS + 10))
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do
-    while running "$pid" && ((SECONDS < deadline)); do sleep 0.1; done
-    running "$pid" && { echo "stopping     pid $pid did not end on SIGTERM: killed" >&2; kill -KILL "$pid" 2>/dev/null || true; }
-    wait "$pid" 2>/dev/null || true
-  done
-}
+stop_started() { stop_processes "${pids[@]}"; }
 
 # A display (Xvfb, 1400 x 900) and a window manager (openbox) of the check's own; sets DISPLAY.
 start_display() {

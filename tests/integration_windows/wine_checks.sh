@@ -2,20 +2,7 @@
 # ($KV_WINE_RUN, scripts/wine-run.sh), in its prefix ($WINEPREFIX) and with its wineserver, which the ctest fixture
 # "wine" keeps running for the whole test run.
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Waits up to $1 seconds for the command to succeed.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/check_helpers.sh"
 
 # Makes $WORK, removed on exit (with the processes the check started) unless KV_KEEP_WORK=1.
 PIDS=()
@@ -27,9 +14,7 @@ make_work_dir() {
 cleanup() {
   # Subshells (a function run in the background) inherit the trap: only the check's own shell cleans up.
   [[ $BASHPID == "$CHECK_SHELL" ]] || return 0
-  local pid
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  stop_processes "${PIDS[@]}"
   if [[ "${KV_KEEP_WORK:-0}" == 1 ]]; then echo "work folder  $WORK"; else rm -rf "$WORK"; fi
 }
 

@@ -48,6 +48,13 @@ bool ExactFixed(double value, int decimals, FixedDigits& digits) {
   return true;
 }
 
+std::size_t ToCharsFixed(double value, int decimals, char* buffer, std::size_t size) {
+  auto [end, error] = std::to_chars(buffer, buffer + size, value, std::chars_format::fixed, decimals);
+  return error == std::errc() ? static_cast<std::size_t>(end - buffer) : 0;
+}
+
+}  // namespace
+
 std::size_t DecimalDigits(std::uint64_t value) {
   std::size_t n = 1;
   while (value >= 10) {
@@ -56,13 +63,6 @@ std::size_t DecimalDigits(std::uint64_t value) {
   }
   return n;
 }
-
-std::size_t ToCharsFixed(double value, int decimals, char* buffer, std::size_t size) {
-  auto [end, error] = std::to_chars(buffer, buffer + size, value, std::chars_format::fixed, decimals);
-  return error == std::errc() ? static_cast<std::size_t>(end - buffer) : 0;
-}
-
-}  // namespace
 
 void AppendFixed(std::string& out, double value, int decimals) {
   char buffer[400];  // the largest double in fixed notation has 309 digits before the point

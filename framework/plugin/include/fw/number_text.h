@@ -2,6 +2,7 @@
 // Numbers in texts, always with "." as the decimal point whatever locale the host has set. [thread-safe]
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ void AppendFixed(std::string& out, double value, int decimals);
 // The length of what AppendFixed appends, without writing it.
 std::size_t FixedLength(double value, int decimals);
 std::string FormatFixed(double value, int decimals);
+// How many decimal digits the value has (1 for 0).
+std::size_t DecimalDigits(std::uint64_t value);
 
 // x rounded to the nearest whole number, halves away from zero, exactly; NaN and infinities stay as they are.
 // (MinGW-w64's round() adds 0.5 first, which turns 0.49999999999999994 into 1.) [thread-safe], real-time safe.
