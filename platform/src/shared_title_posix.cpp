@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <csignal>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -103,6 +104,12 @@ class SharedTitle {
   static void AfterForkInChild();
 
   void Run() {
+    // A write to an X server that has gone away fails on the connection (which then reports its error) instead of
+    // ending the host with SIGPIPE.
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || asked_.has_value(); });

@@ -1,5 +1,9 @@
 #include "fw/formats/idle_thread.h"
 
+#include <pthread.h>
+
+#include <csignal>
+
 #include "fw/abi_guard.h"
 #include "fw/formats/ui_context.h"
 
@@ -27,6 +31,12 @@ void IdleThread::Stop() {
 }
 
 void IdleThread::Run(std::chrono::milliseconds period) {
+  // The editor's X connection is written on this thread: if its server goes away, the write must fail here (the
+  // connection reports the error) instead of ending the host with SIGPIPE.
+  sigset_t brokenPipe;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
   using Clock = std::chrono::steady_clock;
   Clock::time_point due = Clock::now() + period;
   for (;;) {
